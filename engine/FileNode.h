@@ -1,0 +1,139 @@
+// The scanned tree: one FileNode per file or folder, all owned by one FileTree.
+// A FileNode* stays valid for as long as its FileTree lives; hold the tree's shared_ptr to keep it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarrow {
+
+class FileNode;
+
+// A folder's children: an immutable array, published once and replaced whole by tree surgery.
+class ChildList {
+public:
+    std::span<FileNode* const> items() const noexcept
+    {
+        return {reinterpret_cast<FileNode* const*>(this + 1), static_cast<std::size_t>(count_)};
+    }
+    std::size_t size() const noexcept { return static_cast<std::size_t>(count_); }
+
+    // The shared empty list of a folder that was listed and held nothing.
+    static const ChildList* empty() noexcept;
+
+private:
+    friend class Arena;
+    explicit ChildList(std::uint64_t count) : count_(count) {}
+    std::uint64_t count_;
+};
+
+// One file or folder. Names keep the raw bytes the file system returned and are stored right after the
+// node in the same arena block. Sizes and the children pointer are atomics so that readers on other
+// threads can walk the tree while the main thread performs tree surgery: a reader sees each folder's
+// children either before or after a change, never half of one.
+class FileNode {
+public:
+    FileNode(const FileNode&) = delete;
+    FileNode& operator=(const FileNode&) = delete;
+
+    std::string_view name() const noexcept
+    {
+        return {reinterpret_cast<const char*>(this + 1), static_cast<std::size_t>(nameLength_)};
+    }
+    bool isDirectory() const noexcept { return isDirectory_; }
+    std::int64_t modTime() const noexcept { return modTime_; }
+
+    std::int64_t size() const noexcept { return size_.load(std::memory_order_relaxed); }
+    void setSize(std::int64_t size) noexcept { size_.store(size, std::memory_order_relaxed); }
+
+    // Absent for files and for folders that were never listed or could not be opened.
+    bool hasChildren() const noexcept { return children_.load(std::memory_order_acquire) != nullptr; }
+    // The children in file-system order; empty when absent.
+    std::span<FileNode* const> children() const noexcept
+    {
+        const ChildList* list = children_.load(std::memory_order_acquire);
+        return list ? list->items() : std::span<FileNode* const>{};
+    }
+    const ChildList* childList() const noexcept { return children_.load(std::memory_order_acquire); }
+    // Publishes a new children array; nullptr makes the children absent. The list must come from the
+    // arena of the same tree (or be ChildList::empty()).
+    void setChildren(const ChildList* list) noexcept { children_.store(list, std::memory_order_release); }
+
+    // The first child whose name equals `name` byte for byte, or nullptr.
+    FileNode* child(std::string_view name) const noexcept;
+    // At most `limit` children of positive size, largest first; equal sizes keep child order.
+    std::vector<FileNode*> largestChildren(int limit) const;
+
+private:
+    friend class Arena;
+    FileNode(std::uint32_t nameLength, bool isDirectory, std::int64_t size, std::int64_t modTime) noexcept
+        : size_(size), modTime_(modTime), nameLength_(nameLength), isDirectory_(isDirectory)
+    {
+    }
+
+    std::atomic<std::int64_t> size_;
+    std::int64_t modTime_;
+    std::atomic<const ChildList*> children_{nullptr};
+    std::uint32_t nameLength_;
+    bool isDirectory_;
+};
+
+static_assert(sizeof(FileNode) == 32, "a node's fixed part is budgeted at 32 bytes");
+
+// Bump allocator for nodes, names and child arrays. One arena is used by one thread at a time; memory is
+// released only with the tree.
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena();
+
+    FileNode* makeNode(std::string_view name, bool isDirectory, std::int64_t size, std::int64_t modTime);
+    // An empty span gives ChildList::empty().
+    const ChildList* makeChildren(std::span<FileNode* const> children);
+
+    std::size_t bytesReserved() const noexcept { return reserved_; }
+
+private:
+    void* allocate(std::size_t bytes);
+
+    static constexpr std::size_t kChunkSize = 1 << 20;
+    std::vector<void*> chunks_;
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t reserved_ = 0;
+};
+
+// Owns every node of one scan, plus the arrays that tree surgery retired. Create arenas with newArena()
+// (thread-safe); each arena is then used by one thread.
+class FileTree {
+public:
+    FileTree() = default;
+    FileTree(const FileTree&) = delete;
+    FileTree& operator=(const FileTree&) = delete;
+
+    Arena& newArena();
+    // The arena for changes made on the owning (main) thread after the scan.
+    Arena& mainArena();
+
+    FileNode* root() const noexcept { return root_; }
+    void setRoot(FileNode* root) noexcept { root_ = root; }
+
+    std::size_t bytesReserved() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Arena>> arenas_;
+    Arena* main_ = nullptr;
+    FileNode* root_ = nullptr;
+};
+
+}  // namespace quarrow

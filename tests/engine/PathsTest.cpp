@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "platform/Paths.h"
+
+namespace quarrow::platform {
+namespace {
+
+TEST(PathsTest, LastPathComponent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/tmp/scratch.tiff", "scratch.tiff"},
+        {"/tmp/scratch", "scratch"},
+        {"/tmp/", "tmp"},
+        {"scratch///", "scratch"},
+        {"/", "/"},
+        {"///", "/"},
+        {"", ""},
+        {"name", "name"},
+        {"/a//b", "b"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(lastPathComponent(in), out) << in;
+}
+
+TEST(PathsTest, RootNameFallsBackToTheWholePath)
+{
+    EXPECT_EQ(rootName("/"), "/");
+    EXPECT_EQ(rootName("/Users/ann"), "ann");
+    EXPECT_EQ(rootName(""), "");
+}
+
+TEST(PathsTest, StandardizedFileURLPath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/", "/"},
+        {"/a/b/", "/a/b"},
+        {"/a/./b", "/a/b"},
+        {"/a//b///c", "/a/b/c"},
+        {"/a/b/../c", "/a/c"},
+        {"/a/b/c/../..", "/a"},
+        {"/..", "/"},
+        {"/../a", "/a"},
+        {"//", "/"},
+        {"/a/.../b", "/a/.../b"},
+        {"/a/..b/.c", "/a/..b/.c"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(standardizedFileURLPath(in), out) << in;
+}
+
+TEST(PathsTest, StandardizedFileURLPathMakesRelativePathsAbsolute)
+{
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    const std::string here(cwd);
+    EXPECT_EQ(standardizedFileURLPath("x/y/.."), standardizedFileURLPath(here + "/x"));
+    EXPECT_EQ(standardizedFileURLPath("."), standardizedFileURLPath(here));
+}
+
+}  // namespace
+}  // namespace quarrow::platform
