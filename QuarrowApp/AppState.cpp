@@ -1,0 +1,413 @@
+#include "AppState.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "FullDiskAccess.h"
+#include "HomeFolder.h"
+#include "ScanAccessPolicy.h"
+
+namespace quarrow {
+
+namespace {
+
+AppState* qmlInstance = nullptr;
+
+// The home folder's node in a tree scanned from `scanPath`, found by following the home path's components
+// from the root; nullptr when the tree does not hold it.
+FileNode* findHomeNode(FileNode* root, const std::string& scanPath, const std::string& home)
+{
+    if (!root) return nullptr;
+    if (scanPath == home) return root;
+    const std::string prefix = scanPath == "/" ? std::string("/") : scanPath + "/";
+    if (home.size() < prefix.size() || home.compare(0, prefix.size(), prefix) != 0) return nullptr;
+
+    FileNode* node = root;
+    std::string_view rest = std::string_view(home).substr(prefix.size());
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view piece = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (piece.empty()) continue;
+        node = node->child(piece);
+        if (!node) return nullptr;
+    }
+    return node;
+}
+
+}  // namespace
+
+// What a finished scan hands to the main thread.
+struct AppState::Published {
+    std::shared_ptr<FileTree> tree;
+    FileNode* root = nullptr;
+    ScanStats stats;
+    std::string path;
+    FileNode* homeNode = nullptr;
+};
+
+AppState::Environment AppState::Environment::system()
+{
+    Environment environment;
+    environment.diskAccessConfirmed = [] { return FullDiskAccess::isConfirmed(); };
+    environment.volumeCapacity = [] { return platform::volumeCapacity("/"); };
+    environment.scan = [](const std::string& path, const ParallelScan::Progress& onProgress, std::stop_token stop) {
+        return ParallelScan::scan(path, std::nullopt, onProgress, std::move(stop));
+    };
+    environment.clock = std::make_shared<SystemContinuousClock>();
+    return environment;
+}
+
+AppState::AppState(Environment environment, QObject* parent)
+    : QObject(parent), environment_(std::move(environment)), scanPath_(homeFolderPath()),
+      scanStage_(readingFilesStage())
+{
+    refreshVolumeInfo();
+}
+
+AppState::~AppState()
+{
+    if (scanTask_) scanTask_->request_stop();
+    scanPool_.waitForDone();
+    if (qmlInstance == this) qmlInstance = nullptr;
+}
+
+AppState* AppState::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT_X(qmlInstance, "AppState", "the application's state must exist before QML asks for it");
+    // The application owns its state; the engine must never delete it.
+    QJSEngine::setObjectOwnership(qmlInstance, QJSEngine::CppOwnership);
+    return qmlInstance;
+}
+
+void AppState::setQmlInstance(AppState* state) { qmlInstance = state; }
+
+// MARK: names and texts
+
+QString AppState::rawValue(Section section)
+{
+    switch (section) {
+    case Section::systemData: return QStringLiteral("System Data");
+    case Section::reclaimable: return QStringLiteral("Dev Junk");
+    case Section::categories: return QStringLiteral("Categories");
+    case Section::browse: return QStringLiteral("Browse");
+    case Section::treemap: return QStringLiteral("Treemap");
+    case Section::largeFiles: return QStringLiteral("Large Files");
+    case Section::search: return QStringLiteral("Search");
+    }
+    return {};
+}
+
+std::optional<AppState::Section> AppState::sectionFromRawValue(const QString& raw)
+{
+    for (Section section : allSections)
+        if (rawValue(section) == raw) return section;
+    return std::nullopt;
+}
+
+QString AppState::readingFilesStage() { return QStringLiteral("Reading files"); }
+
+QString AppState::organizingStage() { return QStringLiteral("Organizing your storage"); }
+
+QString AppState::unreadableLocationMessage()
+{
+    return QString::fromUtf8("This location couldn’t be read. Choose another folder or check access.");
+}
+
+QString AppState::phaseName() const
+{
+    switch (phase_) {
+    case Phase::welcome: return QStringLiteral("welcome");
+    case Phase::diskAccess: return QStringLiteral("diskAccess");
+    case Phase::scanning: return QStringLiteral("scanning");
+    case Phase::done: return QStringLiteral("done");
+    }
+    return {};
+}
+
+// MARK: stored properties; assigning the value held already notifies no one
+
+void AppState::setPhase(Phase phase)
+{
+    if (phase_ == phase) return;
+    phase_ = phase;
+    emit phaseChanged();
+    emit showFDAHintChanged();
+}
+
+void AppState::setSection(Section section)
+{
+    if (section_ == section) return;
+    section_ = section;
+    emit sectionChanged();
+}
+
+void AppState::setSectionName(const QString& raw)
+{
+    if (const auto section = sectionFromRawValue(raw)) setSection(*section);
+}
+
+void AppState::setScanPath(const std::string& path)
+{
+    if (scanPath_ == path) return;
+    scanPath_ = path;
+    emit scanPathChanged();
+}
+
+void AppState::setScanStage(const QString& stage)
+{
+    if (scanStage_ == stage) return;
+    scanStage_ = stage;
+    emit scanStageChanged();
+}
+
+void AppState::setProgressFiles(qint64 files)
+{
+    if (progressFiles_ == files) return;
+    progressFiles_ = files;
+    emit progressFilesChanged();
+}
+
+void AppState::setProgressBytes(qint64 bytes)
+{
+    if (progressBytes_ == bytes) return;
+    progressBytes_ = bytes;
+    emit progressBytesChanged();
+}
+
+void AppState::setScanDate(const QDateTime& date)
+{
+    if (scanDate_ == date) return;
+    scanDate_ = date;
+    emit scanDateChanged();
+}
+
+void AppState::setVolumeTotal(qint64 bytes)
+{
+    if (volumeTotal_ == bytes) return;
+    volumeTotal_ = bytes;
+    emit volumeTotalChanged();
+}
+
+void AppState::setVolumeFree(qint64 bytes)
+{
+    if (volumeFree_ == bytes) return;
+    volumeFree_ = bytes;
+    emit volumeFreeChanged();
+}
+
+void AppState::setStats(const std::optional<ScanStats>& stats)
+{
+    if (stats_ == stats) return;
+    stats_ = stats;
+    emit statsChanged();
+    emit showFDAHintChanged();
+}
+
+void AppState::setHomeNode(FileNode* node)
+{
+    if (homeNode_ == node) return;
+    homeNode_ = node;
+    emit homeNodeChanged();
+    emit trashBytesChanged();
+}
+
+void AppState::raiseTreeVersion()
+{
+    ++treeVersion_;
+    emit treeVersionChanged();
+    emit trashBytesChanged();
+}
+
+void AppState::setDiskAccessConfirmed(bool confirmed)
+{
+    if (diskAccessConfirmed_ == confirmed) return;
+    diskAccessConfirmed_ = confirmed;
+    emit diskAccessConfirmedChanged();
+}
+
+void AppState::setBrowsePath(const QString& path)
+{
+    // A null and an empty string are different values: absent, and a (useless) empty path.
+    if (browsePath_ == path && browsePath_.isNull() == path.isNull()) return;
+    browsePath_ = path;
+    emit browsePathChanged();
+}
+
+QVariant AppState::toastValue() const
+{
+    if (!toast_) return {};
+    return QVariantMap{{QStringLiteral("id"), toast_->id.toString(QUuid::WithoutBraces)},
+                       {QStringLiteral("message"), toast_->message},
+                       {QStringLiteral("offersUndo"), false}};
+}
+
+// MARK: computed values
+
+qint64 AppState::trashBytes() const
+{
+    if (!homeNode_) return 0;
+    const FileNode* trash = homeNode_->child(".Trash");
+    return trash ? trash->size() : 0;
+}
+
+bool AppState::showFDAHint() const
+{
+    // The probe runs only once the cheap conditions hold.
+    return phase_ == Phase::done && stats_ && stats_->skippedCount > 50 && !environment_.diskAccessConfirmed();
+}
+
+// MARK: the Full Disk Access screen and the volume
+
+void AppState::showDiskAccess()
+{
+    setDiskAccessConfirmed(false);
+    setPhase(Phase::diskAccess);
+}
+
+void AppState::leaveDiskAccess() { setPhase(root_ ? Phase::done : Phase::welcome); }
+
+void AppState::refreshVolumeInfo()
+{
+    const auto capacity = environment_.volumeCapacity ? environment_.volumeCapacity() : std::nullopt;
+    if (!capacity) return;
+    setVolumeTotal(std::max<qint64>(capacity->total, 0));
+    setVolumeFree(std::max<qint64>(capacity->available, 0));
+}
+
+// MARK: toasts
+
+void AppState::showToast(const QString& message)
+{
+    const QUuid id = QUuid::createUuid();
+    toast_ = Toast{id, message};
+    emit toastChanged();
+    // Never cancelled: a newer toast makes this wait harmless by changing the id.
+    environment_.clock->sleep(kToastLifetime, [self = QPointer<AppState>(this), id] {
+        if (!self || !self->toast_ || self->toast_->id != id) return;
+        self->clearToast();
+    });
+}
+
+void AppState::clearToast()
+{
+    if (!toast_) return;
+    toast_.reset();
+    emit toastChanged();
+}
+
+// MARK: the scan road
+
+void AppState::startScan(const QString& path) { startScan(path.toStdString()); }
+
+void AppState::startScan(const std::string& path)
+{
+    const auto decision = ScanAccessPolicy::decision(path, environment_.diskAccessConfirmed);
+    if (decision.kind == ScanAccessPolicy::Decision::Kind::requestDiskAccess) {
+        showDiskAccess();
+        return;
+    }
+
+    if (scanTask_) scanTask_->request_stop();
+    scanRequest_ = QUuid::createUuid();
+    setScanStage(readingFilesStage());
+    setScanPath(decision.path);
+    setPhase(Phase::scanning);
+    setProgressFiles(0);
+    setProgressBytes(0);
+
+    scanTask_.emplace();
+    scanPool_.start([this, request = scanRequest_, scanPath = decision.path, stop = scanTask_->get_token()] {
+        runScan(request, scanPath, stop);
+    });
+}
+
+// On the scan's own thread: touches no member; everything it learns crosses to the main thread as a queued
+// call that first checks that its request is still the current one.
+void AppState::runScan(const QUuid& request, const std::string& path, std::stop_token stop)
+{
+    const std::string home = homeFolderPath();
+    const ParallelScan::Progress onProgress = [this, request](std::int64_t files, std::int64_t bytes) {
+        QMetaObject::invokeMethod(
+            this, [this, request, files, bytes] { takeProgress(request, files, bytes); }, Qt::QueuedConnection);
+    };
+
+    ParallelScan::Result result;
+    bool failed = false;
+    try {
+        result = environment_.scan(path, onProgress, stop);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (failed || stop.stop_requested()) {
+        QMetaObject::invokeMethod(this, [this, request] { failScan(request); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QMetaObject::invokeMethod(
+        this, [this, request, stats = result.stats] { finishReading(request, stats); }, Qt::QueuedConnection);
+
+    auto published = std::make_shared<Published>();
+    published->tree = std::move(result.tree);
+    published->root = result.root;
+    published->stats = result.stats;
+    published->path = path;
+    published->homeNode = findHomeNode(result.root, path, home);
+    if (stop.stop_requested()) return;
+
+    QMetaObject::invokeMethod(
+        this, [this, request, published] { publish(request, *published); }, Qt::QueuedConnection);
+}
+
+void AppState::takeProgress(const QUuid& request, std::int64_t files, std::int64_t bytes)
+{
+    // Workers report out of order; the largest figures so far are the true ones.
+    if (request != scanRequest_ || scanStage_ != readingFilesStage()) return;
+    setProgressFiles(std::max<qint64>(progressFiles_, files));
+    setProgressBytes(std::max<qint64>(progressBytes_, bytes));
+}
+
+void AppState::finishReading(const QUuid& request, const ScanStats& stats)
+{
+    if (request != scanRequest_) return;
+    setScanStage(organizingStage());
+    setProgressFiles(stats.fileCount);
+    setProgressBytes(stats.totalBytes);
+}
+
+void AppState::failScan(const QUuid& request)
+{
+    if (request != scanRequest_) return;
+    // The tree published earlier, if any, stays, and with it the path it was scanned from.
+    setPhase(Phase::welcome);
+    showToast(unreadableLocationMessage());
+}
+
+void AppState::publish(const QUuid& request, Published& result)
+{
+    if (request != scanRequest_) return;
+
+    // The tree and its own path change together, so that no reader ever pairs one with the other's old value.
+    const bool pathChanged = treePath_ != result.path;
+    tree_ = std::move(result.tree);
+    root_ = result.root;
+    treePath_ = std::move(result.path);
+    if (pathChanged) emit treePathChanged();
+    emit rootChanged();
+    setStats(result.stats);
+    setScanDate(QDateTime::currentDateTime());
+    setHomeNode(result.homeNode);
+    setSection(homeNode_ ? Section::systemData : Section::treemap);
+    raiseTreeVersion();
+    refreshVolumeInfo();
+    setPhase(Phase::done);
+}
+
+}  // namespace quarrow

@@ -1,0 +1,31 @@
+// The plain words every screen uses: byte counts, paths near the home folder, what a file or folder is, and
+// the symbol and colour of its icon. Pure functions, callable from any thread.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+namespace quarrow {
+
+// Decimal units (GB, MB, KB; never bytes), always with "." as the decimal point.
+QString fmtBytes(std::int64_t bytes);
+
+// "your disk" for "/", "your home folder" for `home`, "~/…" below it; any other path unchanged.
+QString abbreviateHome(const QString& path, const QString& home);
+// The same against the user's home folder.
+QString abbreviateHome(const QString& path);
+
+// One sentence that tells a non-technical user what the item is and whether it matters.
+QString plainDescription(const QString& name, bool isDirectory, qint64 childCount);
+
+struct FileIcon {
+    QString symbol;  // a system symbol name, drawn through SymbolImage
+    QColor color;
+    friend bool operator==(const FileIcon&, const FileIcon&) = default;
+};
+
+FileIcon fileIcon(const QString& name, bool isDirectory);
+
+}  // namespace quarrow

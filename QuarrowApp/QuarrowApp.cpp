@@ -1,0 +1,48 @@
+#include "QuarrowApp.h"
+
+#include <QDesktopServices>
+#include <QJSEngine>
+#include <QUrl>
+
+namespace quarrow {
+
+namespace {
+
+QuarrowApp* qmlInstance = nullptr;
+
+}  // namespace
+
+QuarrowApp::QuarrowApp(AppState::Environment environment, QObject* parent)
+    : QObject(parent), state_(std::move(environment))
+{
+    qmlInstance = this;
+    AppState::setQmlInstance(&state_);
+}
+
+QuarrowApp::~QuarrowApp()
+{
+    if (qmlInstance == this) qmlInstance = nullptr;
+}
+
+QuarrowApp* QuarrowApp::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT_X(qmlInstance, "QuarrowApp", "the application must exist before QML asks for it");
+    QJSEngine::setObjectOwnership(qmlInstance, QJSEngine::CppOwnership);
+    return qmlInstance;
+}
+
+bool QuarrowApp::newWindow()
+{
+    // One engine for every window: its singletons, AppState among them, are shared by all of them.
+    const qsizetype before = engine_.rootObjects().size();
+    engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Quarrow/qml/Main.qml")));
+    return engine_.rootObjects().size() > before;
+}
+
+void QuarrowApp::checkForUpdates() { QDesktopServices::openUrl(QUrl(downloadPage())); }
+
+QString QuarrowApp::version() { return QStringLiteral(QUARROW_VERSION); }
+
+QString QuarrowApp::downloadPage() { return QStringLiteral(QUARROW_DOWNLOAD_PAGE); }
+
+}  // namespace quarrow

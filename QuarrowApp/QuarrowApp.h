@@ -1,0 +1,43 @@
+// The application: its one state for the life of the process, its windows, which all show that state, and the
+// commands of its menu.
+#pragma once
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqmlregistration.h>
+
+#include "AppState.h"
+
+namespace quarrow {
+
+class QuarrowApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString version READ version CONSTANT)
+
+public:
+    // Creates the state; the QML engine is created with the first window.
+    explicit QuarrowApp(AppState::Environment environment = AppState::Environment::system(),
+                        QObject* parent = nullptr);
+    ~QuarrowApp() override;
+
+    static QuarrowApp* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+    AppState& state() { return state_; }
+    QQmlApplicationEngine& engine() { return engine_; }
+
+    // Opens one more window on the same state; false when the window could not be created.
+    Q_INVOKABLE bool newWindow();
+    // Opens the download page in the user's browser.
+    Q_INVOKABLE void checkForUpdates();
+
+    static QString version();
+    static QString downloadPage();
+
+private:
+    AppState state_;
+    QQmlApplicationEngine engine_;
+};
+
+}  // namespace quarrow

@@ -1,0 +1,8 @@
+// The folder browser.
+import QtQuick
+import Quarrow
+
+PlaceholderScreen {
+    objectName: "BrowserView"
+    title: "Browse"
+}

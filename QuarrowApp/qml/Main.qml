@@ -1,0 +1,83 @@
+// One window of the application: the menu, the dark palette with the accent tint, and the root view.
+import QtQuick
+import QtQuick.Controls
+import Quarrow
+
+ApplicationWindow {
+    id: window
+    objectName: "mainWindow"
+    title: "Quarrow"
+    // The menu bar lives in the window here, so the content keeps its full minimum size below it.
+    minimumWidth: 1100
+    minimumHeight: 720 + (menuBar ? menuBar.height : 0)
+    width: minimumWidth
+    height: minimumHeight
+    visible: true
+    color: UI.canvas
+
+    palette {
+        window: UI.canvas
+        windowText: UI.textPrimary
+        base: UI.surface
+        alternateBase: UI.elevated
+        text: UI.textPrimary
+        button: UI.elevated
+        buttonText: UI.textPrimary
+        brightText: "white"
+        highlight: UI.accent
+        highlightedText: "white"
+        link: UI.accentLight
+        light: UI.elevated
+        midlight: UI.elevated
+        mid: UI.cardBorder
+        dark: UI.sidebar
+        shadow: "black"
+        toolTipBase: UI.elevated
+        toolTipText: UI.textPrimary
+        placeholderText: UI.textSecondary
+    }
+
+    menuBar: MenuBar {
+        objectName: "menuBar"
+        Menu {
+            title: "Quarrow"
+            Action {
+                objectName: "aboutAction"
+                text: "About Quarrow"
+                onTriggered: aboutDialog.open()
+            }
+            MenuSeparator {}
+            Action {
+                objectName: "checkForUpdatesAction"
+                text: "Check for Updates…"
+                onTriggered: QuarrowApp.checkForUpdates()
+            }
+        }
+        Menu {
+            title: "File"
+            Action {
+                objectName: "newWindowAction"
+                text: "New Window"
+                shortcut: StandardKey.New
+                onTriggered: QuarrowApp.newWindow()
+            }
+        }
+    }
+
+    ContentView {
+        anchors.fill: parent
+    }
+
+    Dialog {
+        id: aboutDialog
+        objectName: "aboutDialog"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        title: "Quarrow"
+        standardButtons: Dialog.Ok
+        Label {
+            text: "Version " + QuarrowApp.version
+            color: UI.textSecondary
+        }
+    }
+}

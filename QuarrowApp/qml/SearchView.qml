@@ -1,0 +1,8 @@
+// Search by name.
+import QtQuick
+import Quarrow
+
+PlaceholderScreen {
+    objectName: "SearchView"
+    title: "Search"
+}

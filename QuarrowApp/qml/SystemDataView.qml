@@ -1,0 +1,8 @@
+// What the hidden part of the home folder holds.
+import QtQuick
+import Quarrow
+
+PlaceholderScreen {
+    objectName: "SystemDataView"
+    title: "System Data"
+}

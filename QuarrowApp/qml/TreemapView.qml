@@ -1,0 +1,8 @@
+// The treemap of the scanned tree.
+import QtQuick
+import Quarrow
+
+PlaceholderScreen {
+    objectName: "TreemapView"
+    title: "Treemap"
+}

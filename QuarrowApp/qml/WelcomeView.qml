@@ -1,0 +1,8 @@
+// The welcome screen, where a scan starts.
+import QtQuick
+import Quarrow
+
+PlaceholderScreen {
+    objectName: "WelcomeView"
+    title: "Welcome"
+}
