@@ -258,6 +258,8 @@ qint64 AppState::trashBytes() const
     return trash ? trash->size() : 0;
 }
 
+bool AppState::probeDiskAccess() const { return environment_.diskAccessConfirmed(); }
+
 bool AppState::showFDAHint() const
 {
     // The probe runs only once the cheap conditions hold.

@@ -57,6 +57,9 @@ class AppState : public QObject {
     Q_PROPERTY(QString browsePath READ browsePath WRITE setBrowsePath NOTIFY browsePathChanged)
     Q_PROPERTY(qint64 trashBytes READ trashBytes NOTIFY trashBytesChanged)
     Q_PROPERTY(bool showFDAHint READ showFDAHint NOTIFY showFDAHintChanged)
+    Q_PROPERTY(bool hasHomeNode READ hasHomeNode NOTIFY homeNodeChanged)
+    // Entries the published scan could not read; 0 without a published scan.
+    Q_PROPERTY(qint64 skippedCount READ skippedCount NOTIFY statsChanged)
 
 public:
     enum class Phase { welcome, diskAccess, scanning, done };
@@ -129,6 +132,11 @@ public:
     qint64 trashBytes() const;
     // More than 50 entries could not be read in the published scan and the whole-disk privilege is missing.
     bool showFDAHint() const;
+
+    bool hasHomeNode() const { return homeNode_ != nullptr; }
+    qint64 skippedCount() const { return stats_ ? stats_->skippedCount : 0; }
+    // Asks the whole-disk privilege probe afresh; the disk access screen stores the answer.
+    Q_INVOKABLE bool probeDiskAccess() const;
 
     Q_INVOKABLE void startScan(const QString& path);
     void startScan(const std::string& path);

@@ -1,5 +1,6 @@
 #include "Formatting.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <array>
@@ -148,6 +149,13 @@ FileIcon fileIcon(const QString& name, bool isDirectory)
     for (const Row& row : rows)
         if (isOneOf(extension, row.extensions)) return {QString::fromUtf16(row.symbol), row.color};
     return {QStringLiteral("doc.fill"), QColor(152, 152, 157)};
+}
+
+QString groupedCount(qint64 count)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(count);
 }
 
 }  // namespace quarrow

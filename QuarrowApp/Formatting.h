@@ -28,4 +28,8 @@ struct FileIcon {
 
 FileIcon fileIcon(const QString& name, bool isDirectory);
 
+// A count of items with its digits grouped by thousands as the user's locale groups them (1,234 in English),
+// grouped even where the locale would leave them bare.
+QString groupedCount(qint64 count);
+
 }  // namespace quarrow

@@ -11,6 +11,8 @@ QString UI::fmtBytes(qint64 bytes) { return quarrow::fmtBytes(bytes); }
 
 QString UI::abbreviateHome(const QString& path) { return quarrow::abbreviateHome(path); }
 
+QString UI::groupedCount(qint64 count) { return quarrow::groupedCount(count); }
+
 QString UI::plainDescription(const QString& name, bool isDirectory, qint64 childCount)
 {
     return quarrow::plainDescription(name, isDirectory, childCount);

@@ -54,6 +54,7 @@ public:
 
     Q_INVOKABLE static QString fmtBytes(qint64 bytes);
     Q_INVOKABLE static QString abbreviateHome(const QString& path);
+    Q_INVOKABLE static QString groupedCount(qint64 count);
     Q_INVOKABLE static QString plainDescription(const QString& name, bool isDirectory, qint64 childCount);
     // {symbol, color}
     Q_INVOKABLE static QVariantMap fileIcon(const QString& name, bool isDirectory);

@@ -5,6 +5,8 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "AppIcon.h"
+#include "FullDiskAccess.h"
 #include "QuarrowApp.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
@@ -21,6 +23,9 @@ int main(int argc, char* argv[])
         font.setPixelSize(13);
         QGuiApplication::setFont(font);
     }
+
+    // An application bundle brings its own icon; a bare executable shows the drawn one.
+    if (!quarrow::FullDiskAccess::runsFromBundle()) QGuiApplication::setWindowIcon(quarrow::AppIcon::image());
 
     quarrow::QuarrowApp app;
     if (!app.newWindow()) return 1;

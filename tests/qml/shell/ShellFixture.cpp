@@ -1,0 +1,111 @@
+#include "ShellFixture.h"
+
+#include <QDir>
+#include <QMetaObject>
+
+#include "SyntheticTree.h"
+
+namespace quarrow::testing {
+
+ShellFixture::ShellFixture()
+{
+    // The product takes the home folder from the platform; the tests give it one of their own.
+    qputenv("HOME", homeDir_.path().toUtf8());
+    AppState::Environment environment = AppState::Environment::system();
+    environment.diskAccessConfirmed = [this] {
+        ++probeCount_;
+        QMetaObject::invokeMethod(this, &ShellFixture::probeCountChanged, Qt::QueuedConnection);
+        return granted_.load();
+    };
+    environment.volumeCapacity = [this] { return volume_; };
+    environment.scan = [this](const std::string& path, const ParallelScan::Progress& progress, std::stop_token) {
+        return scan(path, progress);
+    };
+    state_ = std::make_unique<AppState>(std::move(environment));
+    AppState::setQmlInstance(state_.get());
+}
+
+ShellFixture::~ShellFixture()
+{
+    releaseScan();
+    state_.reset();
+}
+
+QString ShellFixture::home() const { return homeDir_.path(); }
+
+QString ShellFixture::artefactDir() const
+{
+    const QString dir = QStringLiteral(QUARROW_SCREEN_ARTEFACTS);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void ShellFixture::setDiskAccess(bool granted) { granted_ = granted; }
+
+void ShellFixture::setVolume(qint64 total, qint64 free)
+{
+    volume_ = platform::VolumeCapacity{total, free};
+    state_->refreshVolumeInfo();
+}
+
+void ShellFixture::prepareScan(qint64 trashBytes, qint64 skipped)
+{
+    std::lock_guard lock(mutex_);
+    trashBytes_ = trashBytes;
+    skipped_ = skipped;
+}
+
+void ShellFixture::holdNextScan()
+{
+    std::lock_guard lock(mutex_);
+    hold_ = true;
+}
+
+void ShellFixture::reportProgress(qint64 files, qint64 bytes)
+{
+    ParallelScan::Progress progress;
+    {
+        std::lock_guard lock(mutex_);
+        progress = progress_;
+    }
+    if (progress) progress(files, bytes);
+}
+
+void ShellFixture::releaseScan()
+{
+    std::lock_guard lock(mutex_);
+    hold_ = false;
+    holding_ = false;
+    released_.notify_all();
+}
+
+ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelScan::Progress& progress)
+{
+    qint64 trashBytes = 0, skipped = 0;
+    {
+        std::unique_lock lock(mutex_);
+        progress_ = progress;
+        if (hold_) {
+            hold_ = false;
+            holding_ = true;
+            released_.wait(lock, [this] { return !holding_; });
+        }
+        progress_ = nullptr;
+        trashBytes = trashBytes_;
+        skipped = skipped_;
+    }
+    const std::string name = path == "/" ? std::string() : QDir(QString::fromStdString(path)).dirName().toStdString();
+    NodeSpec spec = dir(name, {dir("Documents", {file("report.pdf", 2'000'000)}), file("notes.txt", 40'000)});
+    if (trashBytes > 0) spec.children.push_back(dir(".Trash", {file("old.dmg", trashBytes)}));
+    SyntheticTree built = SyntheticTree::build(spec);
+    ParallelScan::Result result;
+    result.tree = built.tree;
+    result.root = built.root;
+    result.stats.fileCount = trashBytes > 0 ? 3 : 2;
+    result.stats.directoryCount = trashBytes > 0 ? 3 : 2;
+    result.stats.skippedCount = skipped;
+    result.stats.totalBytes = built.root->size();
+    return result;
+}
+
+}  // namespace quarrow::testing

@@ -1,0 +1,70 @@
+// What the shell's screen tests control: the application state with a scanner, a privilege probe and volume
+// figures of the test's choosing, a home folder of its own, and where rendered screens are kept.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "AppState.h"
+#include "ParallelScan.h"
+
+namespace quarrow::testing {
+
+class ShellFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString home READ home CONSTANT)
+    Q_PROPERTY(QString artefactDir READ artefactDir CONSTANT)
+    Q_PROPERTY(int probeCount READ probeCount NOTIFY probeCountChanged)
+
+public:
+    ShellFixture();
+    ~ShellFixture() override;
+
+    QString home() const;
+    QString artefactDir() const;
+    int probeCount() const { return probeCount_.load(); }
+
+    AppState& state() { return *state_; }
+
+    // What the privilege probe answers from now on.
+    Q_INVOKABLE void setDiskAccess(bool granted);
+    // The volume figures the state reads next, read at once.
+    Q_INVOKABLE void setVolume(qint64 total, qint64 free);
+    // The next scan finds a tree holding a Trash of `trashBytes` (when scanned from the home folder) and
+    // reports `skipped` unreadable entries; the test then starts the scan.
+    Q_INVOKABLE void prepareScan(qint64 trashBytes, qint64 skipped);
+    // The next scan waits, reporting what reportProgress() gives, until releaseScan().
+    Q_INVOKABLE void holdNextScan();
+    Q_INVOKABLE void reportProgress(qint64 files, qint64 bytes);
+    Q_INVOKABLE void releaseScan();
+
+signals:
+    void probeCountChanged();
+
+private:
+    ParallelScan::Result scan(const std::string& path, const ParallelScan::Progress& progress);
+
+    QTemporaryDir homeDir_;
+    std::atomic<bool> granted_{true};
+    std::atomic<int> probeCount_{0};
+    std::optional<platform::VolumeCapacity> volume_;
+
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool hold_ = false;
+    bool holding_ = false;
+    ParallelScan::Progress progress_;
+    qint64 trashBytes_ = 0;
+    qint64 skipped_ = 0;
+
+    std::unique_ptr<AppState> state_;
+};
+
+}  // namespace quarrow::testing
