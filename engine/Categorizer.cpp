@@ -35,7 +35,9 @@ public:
                 if (!key) throw std::logic_error("extension too long for the table");
                 std::size_t i = slot(*key);
                 while (keys_[i] != 0 && keys_[i] != *key) i = (i + 1) % kSlots;
-                if (keys_[i] == 0) keys_[i] = *key, categories_[i] = category;
+                if (keys_[i] != 0) continue;  // already given by an earlier set
+                keys_[i] = *key;
+                categories_[i] = category;
             }
         }
     }

@@ -30,9 +30,9 @@ std::vector<std::string> paths(const std::vector<DevJunkItem>& items)
 // `depth` folders between the root and a large node_modules folder.
 NodeSpec chain(int depth)
 {
-    NodeSpec spec = nodeModules(kBig);
-    for (int level = depth; level >= 1; --level) spec = dir("d" + std::to_string(level), {spec});
-    return spec;
+    NodeSpec node = nodeModules(kBig);
+    for (int level = depth; level >= 1; --level) node = dir("d" + std::to_string(level), {node});
+    return node;
 }
 
 TEST(DevJunkScanTest, NodeModulesFindingCarriesItsHolderAndFixedTexts)
@@ -154,7 +154,7 @@ const CatalogueCase kCatalogue[] = {
      Action::advisory()},
 };
 
-// A spec for `relativePath` below the home folder holding one file of `bytes`.
+// The folders of `relativePath` below the home folder, the last one holding one file of `bytes`.
 NodeSpec along(std::string_view relativePath, std::int64_t bytes)
 {
     const std::size_t slash = relativePath.find('/');
