@@ -91,6 +91,8 @@ void TempTree::symlink(const std::string& target, const std::string& relative) c
 
 void TempTree::hardlink(const std::string& existing, const std::string& relative) const
 {
+    const std::size_t slash = relative.rfind('/');
+    if (slash != std::string::npos) mkdir(relative.substr(0, slash));
     if (::link(at(existing).c_str(), at(relative).c_str()) != 0) fail("link " + relative);
 }
 
