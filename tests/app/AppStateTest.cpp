@@ -77,6 +77,7 @@ class AppStateTest : public QObject {
             return probeAnswer_;
         };
         env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000, 400'000}; };
+        env.countSnapshots = [] { return std::optional<int>(2); };
         if (scanner) env.scan = std::move(scanner);
         return env;
     }
@@ -94,6 +95,7 @@ private slots:
         fixture_->file("home/Documents/notes.txt", 8192);
         fixture_->file("home/.Trash/old.zip", 120'000);
         fixture_->file("home/Library/Caches/c.bin", 64'000);
+        fixture_->file("home/proj/node_modules/big.bin", DevJunkScan::kNodeModulesMinimum + 1);
         fixture_->file("elsewhere/x.bin", 4096);
         home_ = fixture_->at("home");
         savedHome_ = qgetenv("HOME");
@@ -169,12 +171,19 @@ private slots:
         QCOMPARE(state.treePath(), home_);
         QCOMPARE(state.homeNode(), state.root());
         QCOMPARE(state.section(), AppState::Section::systemData);
-        QCOMPARE(state.stats()->fileCount, 4);
-        QCOMPARE(state.progressFiles(), 4);
+        QCOMPARE(state.stats()->fileCount, 5);
+        QCOMPARE(state.progressFiles(), 5);
         QCOMPARE(state.progressBytes(), state.stats()->totalBytes);
         QCOMPARE(state.trashBytes(), TempTree::allocated(fixture_->at("home/.Trash/old.zip")));
         QCOMPARE(state.treeVersion(), 1);
         QVERIFY(state.scanDate().isValid());
+
+        // The reports come with the tree.
+        QVERIFY(state.report());
+        QCOMPARE(state.report()->rows.size(), std::size_t(9));
+        QVERIFY(!state.categoryTotals().empty());
+        QCOMPARE(state.devJunkItems().size(), std::size_t(1));
+        QCOMPARE(state.devJunkItems()[0].path, home_ + "/proj/node_modules");
     }
 
     void sectionFollowsTheHomeNode_data()
@@ -198,12 +207,18 @@ private slots:
         waitForPhase(state, AppState::Phase::done);
 
         QCOMPARE(int(state.section()), section);
+        // The junk list is built for every tree; the home folder's reports only when the tree holds it.
+        QCOMPARE(state.devJunkItems().size(), std::size_t(relative == "home/Documents" || relative == "elsewhere" ? 0 : 1));
         if (homeBelowRoot.isNull()) {
             QCOMPARE(state.homeNode(), nullptr);
             QCOMPARE(state.trashBytes(), 0);
+            QVERIFY(!state.report());
+            QVERIFY(state.categoryTotals().empty());
         } else {
             QVERIFY(state.homeNode());
             QCOMPARE(state.homeNode(), testing::nodeAt(state.root(), homeBelowRoot.toStdString()));
+            QVERIFY(state.report());
+            QVERIFY(!state.categoryTotals().empty());
         }
     }
 

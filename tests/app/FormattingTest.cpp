@@ -3,6 +3,7 @@
 
 #include "Formatting.h"
 #include "SymbolTable.h"
+#include "UI.h"
 
 using namespace quarrow;
 
@@ -238,6 +239,38 @@ private slots:
         const FileIcon icon = quarrow::fileIcon(name, isDirectory);
         QCOMPARE(icon.symbol, symbol);
         QCOMPARE(icon.color, color);
+    }
+
+    void categoryColoursAndBlurbs()
+    {
+        const struct {
+            Category category;
+            QColor color;
+            const char* blurb;
+        } rows[] = {
+            {Category::photosVideos, QColor(175, 82, 222), "Your memories. We never suggest deleting these."},
+            {Category::music, QColor(255, 45, 85), "Local music and audio files."},
+            {Category::documents, QColor(50, 173, 230), "Your files and folders — yours to manage."},
+            {Category::apps, QColor(0, 122, 255), "Applications installed in your user folder."},
+            {Category::downloads, QColor(52, 199, 89), "Old downloads you probably forgot about."},
+            {Category::mail, QColor(88, 86, 214), "Local mail and message archives."},
+            {Category::devJunk, QColor(255, 159, 10), "Rebuildable caches and build files from coding tools."},
+            {Category::systemData, QColor(142, 142, 147), "The mystery number, opened up in the System Data tab."},
+            {Category::cloud, QColor(90, 200, 250),
+             "Synced from iCloud and cloud drives — deleting removes it everywhere."},
+            {Category::trash, QColor(152, 152, 157), "Already in the Trash. Empty it from Finder when ready."},
+            {Category::other, QColor(199, 199, 204), "Everything that fits nowhere else."},
+        };
+        QCOMPARE(std::size(rows), allCategories.size());
+        for (const auto& row : rows) {
+            const QString name = QString::fromUtf8(rawValue(row.category).data(), qsizetype(rawValue(row.category).size()));
+            QCOMPARE(UI::color(row.category), row.color);
+            QCOMPARE(UI::blurb(row.category), QString::fromUtf8(row.blurb));
+            QCOMPARE(UI::categoryColor(name), row.color);
+            QCOMPARE(UI::categoryBlurb(name), QString::fromUtf8(row.blurb));
+        }
+        QVERIFY(!UI::categoryColor(QStringLiteral("Photos")).isValid());
+        QVERIFY(UI::categoryBlurb(QStringLiteral("Photos")).isEmpty());
     }
 
     // A symbol without a glyph draws nothing at all, so every symbol an icon can name must be in the table.
