@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Categorizer.h"
 #include "FullDiskAccess.h"
 #include "HomeFolder.h"
 #include "ScanAccessPolicy.h"
@@ -42,6 +43,12 @@ FileNode* findHomeNode(FileNode* root, const std::string& scanPath, const std::s
     return node;
 }
 
+bool sameReport(const std::optional<SystemDataReport>& a, const std::optional<SystemDataReport>& b)
+{
+    if (!a || !b) return !a && !b;
+    return a->rows == b->rows && a->totalBytes == b->totalBytes && a->safeBytes == b->safeBytes;
+}
+
 }  // namespace
 
 // What a finished scan hands to the main thread.
@@ -51,6 +58,9 @@ struct AppState::Published {
     ScanStats stats;
     std::string path;
     FileNode* homeNode = nullptr;
+    std::optional<SystemDataReport> report;
+    std::vector<CategoryTotal> categoryTotals;
+    std::vector<DevJunkItem> devJunkItems;
 };
 
 AppState::Environment AppState::Environment::system()
@@ -61,6 +71,7 @@ AppState::Environment AppState::Environment::system()
     environment.scan = [](const std::string& path, const ParallelScan::Progress& onProgress, std::stop_token stop) {
         return ParallelScan::scan(path, std::nullopt, onProgress, std::move(stop));
     };
+    environment.countSnapshots = [] { return SystemDataScan::localSnapshotCount(); };
     environment.clock = std::make_shared<SystemContinuousClock>();
     return environment;
 }
@@ -219,6 +230,27 @@ void AppState::setHomeNode(FileNode* node)
     emit trashBytesChanged();
 }
 
+void AppState::setReport(std::optional<SystemDataReport> report)
+{
+    if (sameReport(report_, report)) return;
+    report_ = std::move(report);
+    emit reportChanged();
+}
+
+void AppState::setCategoryTotals(std::vector<CategoryTotal> totals)
+{
+    if (categoryTotals_ == totals) return;
+    categoryTotals_ = std::move(totals);
+    emit categoryTotalsChanged();
+}
+
+void AppState::setDevJunkItems(std::vector<DevJunkItem> items)
+{
+    if (devJunkItems_ == items) return;
+    devJunkItems_ = std::move(items);
+    emit devJunkItemsChanged();
+}
+
 void AppState::raiseTreeVersion()
 {
     ++treeVersion_;
@@ -362,6 +394,12 @@ void AppState::runScan(const QUuid& request, const std::string& path, std::stop_
     published->stats = result.stats;
     published->path = path;
     published->homeNode = findHomeNode(result.root, path, home);
+    if (published->homeNode) {
+        published->report = SystemDataScan::build(*published->homeNode, home, environment_.countSnapshots);
+        published->categoryTotals = Categorizer::homeTotals(*published->homeNode);
+    }
+    if (stop.stop_requested()) return;
+    published->devJunkItems = DevJunkScan::find(*published->root, path, published->homeNode, home);
     if (stop.stop_requested()) return;
 
     QMetaObject::invokeMethod(
@@ -406,10 +444,26 @@ void AppState::publish(const QUuid& request, Published& result)
     setStats(result.stats);
     setScanDate(QDateTime::currentDateTime());
     setHomeNode(result.homeNode);
+    setReport(std::move(result.report));
+    setCategoryTotals(std::move(result.categoryTotals));
+    setDevJunkItems(std::move(result.devJunkItems));
     setSection(homeNode_ ? Section::systemData : Section::treemap);
     raiseTreeVersion();
     refreshVolumeInfo();
     setPhase(Phase::done);
+}
+
+// MARK: removals
+
+void AppState::rebuildDerived()
+{
+    if (!root_) return;
+    const std::string home = homeFolderPath();
+    if (homeNode_) {
+        setReport(SystemDataScan::build(*homeNode_, home, environment_.countSnapshots));
+        setCategoryTotals(Categorizer::homeTotals(*homeNode_));
+    }
+    setDevJunkItems(DevJunkScan::find(*root_, treePath_, homeNode_, home));
 }
 
 }  // namespace quarrow

@@ -20,10 +20,13 @@
 #include <stop_token>
 #include <string>
 
+#include "Category.h"
 #include "ContinuousClock.h"
+#include "DevJunkScan.h"
 #include "FileNode.h"
 #include "ParallelScan.h"
 #include "ScanStats.h"
+#include "SystemDataScan.h"
 #include "platform/VolumeCapacity.h"
 
 class QQmlEngine;
@@ -88,6 +91,8 @@ public:
         std::function<bool()> diskAccessConfirmed;
         std::function<std::optional<platform::VolumeCapacity>()> volumeCapacity;
         Scanner scan;
+        // The local snapshot count of the System Data report; it blocks while its command runs.
+        std::function<std::optional<int>()> countSnapshots;
         std::shared_ptr<ContinuousClock> clock;
 
         static Environment system();
@@ -115,6 +120,11 @@ public:
     std::shared_ptr<FileTree> tree() const { return tree_; }
     FileNode* homeNode() const { return homeNode_; }
     const std::optional<ScanStats>& stats() const { return stats_; }
+    // Derived from the published tree: the report and the totals of the home folder, the developer junk of the
+    // whole tree.
+    const std::optional<SystemDataReport>& report() const { return report_; }
+    const std::vector<CategoryTotal>& categoryTotals() const { return categoryTotals_; }
+    const std::vector<DevJunkItem>& devJunkItems() const { return devJunkItems_; }
     const QString& scanStage() const { return scanStage_; }
     qint64 progressFiles() const { return progressFiles_; }
     qint64 progressBytes() const { return progressBytes_; }
@@ -159,6 +169,9 @@ signals:
     void rootChanged();
     void homeNodeChanged();
     void statsChanged();
+    void reportChanged();
+    void categoryTotalsChanged();
+    void devJunkItemsChanged();
     void scanStageChanged();
     void progressFilesChanged();
     void progressBytesChanged();
@@ -192,6 +205,11 @@ private:
     void setVolumeFree(qint64 bytes);
     void setStats(const std::optional<ScanStats>& stats);
     void setHomeNode(FileNode* node);
+    void setReport(std::optional<SystemDataReport> report);
+    void setCategoryTotals(std::vector<CategoryTotal> totals);
+    void setDevJunkItems(std::vector<DevJunkItem> items);
+    // Brings the report, the totals and the junk list up to date with the tree as it is now.
+    void rebuildDerived();
     void raiseTreeVersion();
 
     void runScan(const QUuid& request, const std::string& path, std::stop_token stop);
@@ -210,6 +228,9 @@ private:
     FileNode* root_ = nullptr;
     FileNode* homeNode_ = nullptr;
     std::optional<ScanStats> stats_;
+    std::optional<SystemDataReport> report_;
+    std::vector<CategoryTotal> categoryTotals_;
+    std::vector<DevJunkItem> devJunkItems_;
     QString scanStage_;
     QUuid scanRequest_ = QUuid::createUuid();
     std::optional<std::stop_source> scanTask_;

@@ -5,19 +5,21 @@
 
 #include <array>
 #include <initializer_list>
+#include <string_view>
 
 #include "HomeFolder.h"
+#include "platform/Paths.h"
 
 namespace quarrow {
 
 namespace {
 
-// The text after the last dot of a name; none when the name has no dot or its only dot comes first
-// (".bashrc" is a hidden file, not an extension).
-QString extensionOf(const QString& name)
+// Lower-cased for the lookup only; names themselves are compared exactly.
+QString lowerExtension(const QString& name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot <= 0 ? QString() : name.mid(dot + 1);
+    const QByteArray bytes = name.toUtf8();
+    const std::string_view extension = platform::pathExtension(std::string_view(bytes.constData(), bytes.size()));
+    return QString::fromUtf8(extension.data(), qsizetype(extension.size())).toLower();
 }
 
 bool isOneOf(const QString& value, std::initializer_list<const char16_t*> choices)
@@ -89,7 +91,7 @@ QString fileDescription(const QString& name)
         {{u"safetensors", u"gguf", u"ckpt", u"pt", u"onnx", u"bin"}, "An AI model file — big, but re-downloadable."},
         {{u"pdf", u"doc", u"docx", u"pages", u"txt", u"md"}, "A document."},
     }};
-    const QString extension = extensionOf(name).toLower();
+    const QString extension = lowerExtension(name);
     for (const Row& row : rows)
         if (isOneOf(extension, row.extensions)) return QString::fromUtf8(row.sentence);
     return QStringLiteral("A file.");
@@ -145,7 +147,7 @@ FileIcon fileIcon(const QString& name, bool isDirectory)
         {{u"pdf", u"doc", u"docx", u"pages", u"txt", u"md"}, u"doc.text.fill", QColor(50, 173, 230)},
         {{u"app", u"pkg", u"ipa"}, u"app.gift.fill", QColor(52, 199, 89)},
     }};
-    const QString extension = extensionOf(name).toLower();
+    const QString extension = lowerExtension(name);
     for (const Row& row : rows)
         if (isOneOf(extension, row.extensions)) return {QString::fromUtf16(row.symbol), row.color};
     return {QStringLiteral("doc.fill"), QColor(152, 152, 157)};

@@ -5,7 +5,8 @@
 
 namespace quarrow {
 
-// $HOME when set and not empty, else the password database's entry; empty when neither exists.
+// $HOME when set and not empty, else the password database's entry, without a trailing slash; empty when
+// neither exists.
 std::string homeFolderPath();
 
 }  // namespace quarrow

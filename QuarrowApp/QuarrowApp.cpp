@@ -15,6 +15,7 @@ QuarrowApp* qmlInstance = nullptr;
 QuarrowApp::QuarrowApp(AppState::Environment environment, QObject* parent)
     : QObject(parent), state_(std::move(environment))
 {
+    engine_.addImportPath(qmlImportPath());
     qmlInstance = this;
     AppState::setQmlInstance(&state_);
 }
@@ -35,9 +36,11 @@ bool QuarrowApp::newWindow()
 {
     // One engine for every window: its singletons, AppState among them, are shared by all of them.
     const qsizetype before = engine_.rootObjects().size();
-    engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Quarrow/qml/Main.qml")));
+    engine_.load(QUrl(qmlImportPath() + QStringLiteral("/Quarrow/qml/Main.qml")));
     return engine_.rootObjects().size() > before;
 }
+
+QString QuarrowApp::qmlImportPath() { return QStringLiteral("qrc:/qt/qml"); }
 
 void QuarrowApp::checkForUpdates() { QDesktopServices::openUrl(QUrl(downloadPage())); }
 

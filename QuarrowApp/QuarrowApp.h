@@ -34,6 +34,8 @@ public:
 
     static QString version();
     static QString downloadPage();
+    // Where the application's QML module lies among the resources; Qt 6.4 does not look there by itself.
+    static QString qmlImportPath();
 
 private:
     AppState state_;

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "Category.h"
+
 namespace quarrow {
 
 class UI : public QObject {
@@ -51,6 +53,14 @@ public:
     static QColor leaveBG() { return {42, 42, 52}; }
     static QColor selectedRowBG() { return {48, 36, 65}; }
     static QColor selectedRowBorder() { return {104, 73, 148}; }
+
+    // Each category's fixed colour and one-line description.
+    static QColor color(Category category);
+    static QString blurb(Category category);
+    // The same by the category's display name ("Photos & Videos", …); an unknown name gives an invalid colour
+    // and an empty text.
+    Q_INVOKABLE static QColor categoryColor(const QString& category);
+    Q_INVOKABLE static QString categoryBlurb(const QString& category);
 
     Q_INVOKABLE static QString fmtBytes(qint64 bytes);
     Q_INVOKABLE static QString abbreviateHome(const QString& path);

@@ -26,6 +26,14 @@ FileNode* FileNode::child(std::string_view name) const noexcept
     return nullptr;
 }
 
+FileNode* FileNode::descendant(std::string_view relativePath) const noexcept
+{
+    const std::size_t slash = relativePath.find('/');
+    FileNode* next = child(relativePath.substr(0, slash));
+    if (!next || slash == std::string_view::npos) return next;
+    return next->descendant(relativePath.substr(slash + 1));
+}
+
 std::vector<FileNode*> FileNode::largestChildren(int limit) const
 {
     std::vector<FileNode*> result;

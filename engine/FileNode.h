@@ -68,6 +68,9 @@ public:
 
     // The first child whose name equals `name` byte for byte, or nullptr.
     FileNode* child(std::string_view name) const noexcept;
+    // The node reached by one child() lookup per component of `relativePath` ("Library/Caches"), or nullptr
+    // at the first miss.
+    FileNode* descendant(std::string_view relativePath) const noexcept;
     // At most `limit` children of positive size, largest first; equal sizes keep child order.
     std::vector<FileNode*> largestChildren(int limit) const;
 

@@ -22,6 +22,20 @@ std::string_view rootName(std::string_view path) noexcept
     return last.empty() ? path : last;
 }
 
+std::string_view pathExtension(std::string_view path) noexcept
+{
+    // One backward pass over the last component: the categorizer asks this for every file of a scan.
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/') --end;
+    for (std::size_t i = end; i-- > 0;) {
+        if (path[i] == '/') return {};
+        if (path[i] != '.') continue;
+        if (i == 0 || path[i - 1] == '/') return {};  // a leading dot starts a name, not an extension
+        return path.substr(i + 1, end - i - 1);
+    }
+    return {};
+}
+
 std::string standardizedFileURLPath(std::string_view path)
 {
     std::string absolute;

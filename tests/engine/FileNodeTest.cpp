@@ -61,6 +61,18 @@ TEST(FileNodeTest, ChildMatchesNamesByExactBytes)
     EXPECT_EQ(t.root->child(""), nullptr);
 }
 
+TEST(FileNodeTest, DescendantFollowsOneExactLookupPerComponent)
+{
+    auto t = SyntheticTree::build(
+        dir("home", {dir("Library", {dir("Caches", {file("x", 3)})}), file("f", 1), unlistedDir("u")}));
+    EXPECT_EQ(t.root->descendant("Library/Caches/x")->size(), 3);
+    EXPECT_EQ(t.root->descendant("Library"), t.root->child("Library"));
+    EXPECT_EQ(t.root->descendant("library/Caches"), nullptr);
+    EXPECT_EQ(t.root->descendant("Library/Logs/x"), nullptr);  // a miss part-way
+    EXPECT_EQ(t.root->descendant("f/x"), nullptr);  // below a file
+    EXPECT_EQ(t.root->descendant("u/x"), nullptr);  // below a folder never listed
+}
+
 TEST(FileNodeTest, AbsentAndEmptyChildrenDiffer)
 {
     auto t = SyntheticTree::build(dir("r", {dir("empty"), unlistedDir("unread"), file("f", 1)}));

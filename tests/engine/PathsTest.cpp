@@ -30,6 +30,26 @@ TEST(PathsTest, RootNameFallsBackToTheWholePath)
     EXPECT_EQ(rootName(""), "");
 }
 
+TEST(PathsTest, PathExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"photo.JPG", "JPG"},
+        {"archive.tar.gz", "gz"},
+        {"/Users/ann/notes.txt", "txt"},
+        {"/Users/ann/notes.txt/", "txt"},
+        {"/Users/my.folder/README", ""},
+        {"target", ""},
+        {".bashrc", ""},
+        {".config.json", "json"},
+        {"..hidden", "hidden"},
+        {"trailing.", ""},
+        {"/", ""},
+        {"", ""},
+        {"caf\xC3\xA9.M\xC3\x98V", "M\xC3\x98V"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(pathExtension(in), out) << in;
+}
+
 TEST(PathsTest, StandardizedFileURLPath)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,0 +1,99 @@
+// Runs the Qt Quick Tests against the product's own QML module and one application state, recording every
+// QML warning so that a test can require none.
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <memory>
+
+#include "QuarrowApp.h"
+
+Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
+
+namespace {
+
+QStringList recorded;
+QtMessageHandler previousHandler = nullptr;
+
+void recordQmlMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QLatin1StringView category(context.category ? context.category : "");
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        (category == QLatin1StringView("qml") || category == QLatin1StringView("js") ||
+         message.contains(QLatin1StringView(".qml"))))
+        recorded.append(message);
+    previousHandler(type, context, message);
+}
+
+}  // namespace
+
+// What the tests read: the warnings so far, a temporary home folder with a few files, and a folder for the
+// rendered images kept for review.
+class TestSupport : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString home READ home CONSTANT)
+    Q_PROPERTY(QString artefacts READ artefacts CONSTANT)
+
+public:
+    explicit TestSupport(QString home) : home_(std::move(home)) {}
+    QString home() const { return home_; }
+    QString artefacts() const { return QStringLiteral(QUARROW_QML_ARTEFACTS); }
+    Q_INVOKABLE QStringList warnings() const { return recorded; }
+    Q_INVOKABLE void clearWarnings() { recorded.clear(); }
+
+private:
+    QString home_;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+        const QString home = homeFolder_.path() + QStringLiteral("/home");
+        QDir().mkpath(home + QStringLiteral("/Documents"));
+        QDir().mkpath(home + QStringLiteral("/.Trash"));
+        for (const char* name : {"/Documents/a.txt", "/.Trash/b.zip"}) {
+            QFile file(home + QLatin1StringView(name));
+            if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(20000, 'x'));
+        }
+        qputenv("HOME", home.toUtf8());
+        QDir().mkpath(QStringLiteral(QUARROW_QML_ARTEFACTS));
+
+        app_ = std::make_unique<quarrow::QuarrowApp>();
+        support_ = std::make_unique<TestSupport>(home);
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        // The test library installs its own handler first; ours passes every message on to it.
+        if (!previousHandler) previousHandler = qInstallMessageHandler(recordQmlMessages);
+        engine->addImportPath(quarrow::QuarrowApp::qmlImportPath());
+        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), support_.get());
+        connect(engine, &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings) recorded.append(warning.toString());
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        support_.reset();
+        app_.reset();
+    }
+
+private:
+    QTemporaryDir homeFolder_;
+    std::unique_ptr<quarrow::QuarrowApp> app_;
+    std::unique_ptr<TestSupport> support_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(quarrow_qml, Setup)
+
+#include "QmlTestMain.moc"

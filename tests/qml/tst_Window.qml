@@ -1,0 +1,139 @@
+// The window loads without a QML warning and shows the screen of each phase and section; section changes
+// cross-fade unless reduced motion is asked for; toasts appear and close.
+import QtQuick
+import QtTest
+import Quarrow
+
+TestCase {
+    id: testCase
+    name: "Window"
+    when: windowShown
+
+    property var window: null
+
+    // Any warning during a test function fails it.
+    function init() {
+        failOnWarning(/.?/)
+    }
+
+    function screenSlots() {
+        const host = findChild(window.contentItem, "contentArea").children[0]
+        const slots = []
+        for (let i = 0; i < host.children.length; ++i)
+            if (host.children[i].visible)
+                slots.push(host.children[i])
+        return slots
+    }
+
+    function shownScreen() {
+        return findChild(window.contentItem, "contentView").screenName
+    }
+
+    function placeholderTitle() {
+        const slots = screenSlots()
+        const title = findChild(slots[slots.length - 1], "placeholderTitle")
+        return title ? title.text : ""
+    }
+
+    function render(name) {
+        const image = grabImage(window.contentItem)
+        image.save(testSupport.artefacts + "/" + name + ".png")
+    }
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        tryVerify(() => window.active || window.visible)
+    }
+
+    function cleanupTestCase() {
+        window.destroy()
+    }
+
+    function test_1_theWindowLoadsWithoutWarnings() {
+        compare(window.title, "Quarrow")
+        verify(window.width >= 1100)
+        verify(window.height >= 720)
+        compare(findChild(window.contentItem, "sidebarView").width, 220)
+        compare(AppState.phase, "welcome")
+        compare(shownScreen(), "WelcomeView")
+        compare(placeholderTitle(), "Welcome")
+        render("welcome")
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_2_eachPhaseHasItsScreen() {
+        AppState.showDiskAccess()
+        compare(shownScreen(), "DiskAccessView")
+        compare(placeholderTitle(), "Full Disk Access")
+        AppState.leaveDiskAccess()
+        compare(shownScreen(), "WelcomeView")
+
+        AppState.startScan(testSupport.home)
+        compare(AppState.phase, "scanning")
+        compare(shownScreen(), "ScanningView")
+        tryCompare(AppState, "phase", "done", 10000)
+        // The tree holds the home folder, so the results open on System Data.
+        compare(shownScreen(), "SystemDataView")
+        compare(placeholderTitle(), "System Data")
+        // A change of phase replaces the screen at once.
+        compare(screenSlots().length, 1)
+        render("done")
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_3_sectionsCrossFade() {
+        Accessibility.reduceMotion = false
+        const sections = {
+            "Dev Junk": "ReclaimableView", "Categories": "CategoriesView", "Browse": "BrowserView",
+            "Treemap": "TreemapView", "Large Files": "LargeFilesView", "Search": "SearchView",
+            "System Data": "SystemDataView"
+        }
+        for (const title in sections) {
+            AppState.section = title
+            compare(shownScreen(), sections[title])
+            tryCompare(testCase, "screenCount", 1, 1000)
+        }
+        AppState.section = "Browse"
+        // Both screens are there while they fade, the new one still partly transparent.
+        compare(screenSlots().length, 2)
+        verify(screenSlots()[1].opacity < 1)
+        tryCompare(testCase, "screenCount", 1, 1000)
+        compare(screenSlots()[0].opacity, 1)
+        compare(testSupport.warnings(), [])
+    }
+    readonly property int screenCount: window ? screenSlots().length : 0
+
+    function test_4_reducedMotionSwitchesAtOnce() {
+        Accessibility.reduceMotion = true
+        AppState.section = "Search"
+        compare(screenSlots().length, 1)
+        compare(screenSlots()[0].opacity, 1)
+        compare(shownScreen(), "SearchView")
+        Accessibility.reduceMotion = false
+    }
+
+    function test_5_aFailedScanShowsItsToast() {
+        AppState.startScan(testSupport.home + "/no such folder")
+        tryCompare(AppState, "phase", "welcome", 10000)
+        compare(shownScreen(), "WelcomeView")
+        const message = findChild(window.contentItem, "toastMessage")
+        verify(message)
+        compare(message.text, "This location couldn’t be read. Choose another folder or check access.")
+        verify(!findChild(window.contentItem, "toastUndo").visible)
+        tryVerify(() => findChild(window.contentItem, "toastCard").opacity === 1, 1000)
+        render("toast")
+
+        mouseClick(findChild(window.contentItem, "toastClose"))
+        compare(AppState.toast, undefined)
+        tryVerify(() => findChild(window.contentItem, "toastMessage") === null, 1000)
+
+        // The earlier results are still there, under their own path.
+        AppState.leaveDiskAccess()
+        compare(AppState.phase, "done")
+        compare(AppState.treePath, testSupport.home)
+        compare(testSupport.warnings(), [])
+    }
+}
