@@ -100,7 +100,7 @@ public:
 
     static constexpr std::chrono::seconds kToastLifetime{15};
 
-    explicit AppState(Environment environment = Environment::system(), QObject* parent = nullptr);
+    explicit AppState(Environment environment, QObject* parent = nullptr);
     ~AppState() override;
 
     // The QML engine's singleton: the state that setQmlInstance() named (the application's one state).

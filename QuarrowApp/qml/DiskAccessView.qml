@@ -64,9 +64,10 @@ ScrollView {
 
     Item {
         width: access.availableWidth
-        implicitHeight: column.implicitHeight + 72
+        implicitHeight: column.height + 72
 
-        ColumnLayout {
+        // Positioners rather than layouts, so that wrapped texts keep the height of their lines.
+        Column {
             id: column
             objectName: "accessColumn"
             width: Math.min(parent.width, 760) - 72
@@ -89,8 +90,8 @@ ScrollView {
                 Accessible.ignored: true
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: column.width
                 spacing: 10
                 Text {
                     text: "Allow disk access"
@@ -99,7 +100,7 @@ ScrollView {
                     font.weight: Font.DemiBold
                 }
                 SpacedText {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: "Give Quarrow Full Disk Access before scanning your disk. You control this in System Settings."
                     extraLineSpacing: 4
                     color: UI.textSecondary
@@ -109,10 +110,10 @@ ScrollView {
 
             Card {
                 objectName: "stepsCard"
-                Layout.fillWidth: true
+                width: column.width
                 radius: 12
                 padding: 24
-                contentItem: ColumnLayout {
+                contentItem: Column {
                     spacing: 20
                     AccessStep {
                         number: 1
@@ -132,7 +133,7 @@ ScrollView {
                 }
             }
 
-            RowLayout {
+            Row {
                 objectName: "accessButtons"
                 spacing: 12
                 PrimaryButtonStyle {
@@ -181,7 +182,7 @@ ScrollView {
             }
 
             SpacedText {
-                Layout.fillWidth: true
+                width: column.width
                 text: "A scan only measures files. Nothing is changed or deleted. macOS may still restrict some locations or ask for additional access."
                 extraLineSpacing: 4
                 color: UI.textSecondary
@@ -190,7 +191,7 @@ ScrollView {
 
             Text {
                 objectName: "installedAppNote"
-                Layout.fillWidth: true
+                width: column.width
                 visible: !access.inBundle
                 text: "Open the installed Quarrow app to manage its disk access in System Settings."
                 wrapMode: Text.Wrap
@@ -201,18 +202,17 @@ ScrollView {
     }
 
     // A numbered step: the number in a circle beside its title and detail.
-    component AccessStep: RowLayout {
+    component AccessStep: Row {
         id: step
         property int number
         property string title
         property string detail
 
-        Layout.fillWidth: true
+        width: parent.width
         spacing: 14
         Item {
-            Layout.preferredWidth: 28
-            Layout.preferredHeight: 28
-            Layout.alignment: Qt.AlignTop
+            width: 28
+            height: 28
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
@@ -226,20 +226,22 @@ ScrollView {
                 font.weight: Font.DemiBold
             }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
+        Column {
+            width: step.width - 28 - step.spacing
             spacing: 5
             Text {
                 objectName: "stepTitle"
+                width: parent.width
                 text: step.title
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 color: UI.textPrimary
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
             SpacedText {
                 objectName: "stepDetail"
-                Layout.fillWidth: true
+                width: parent.width
                 text: step.detail
                 extraLineSpacing: 3
                 color: UI.textSecondary

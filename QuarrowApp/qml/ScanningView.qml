@@ -145,6 +145,7 @@ Item {
                             implicitWidth: 16
                             implicitHeight: 16
                             padding: 0
+                            palette.dark: UI.textPrimary
                         }
                         Text {
                             objectName: "scanStatus"

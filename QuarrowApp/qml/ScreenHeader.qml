@@ -3,20 +3,22 @@ import QtQuick
 import QtQuick.Layouts
 import Quarrow
 
-ColumnLayout {
+Column {
     id: header
     property string title
     property string subtitle
 
     Layout.fillWidth: true
+    width: parent ? parent.width : implicitWidth
+    leftPadding: 28
+    rightPadding: 28
+    topPadding: 24
+    bottomPadding: 16
     spacing: 4
 
     Text {
         objectName: "screenTitle"
-        Layout.fillWidth: true
-        Layout.leftMargin: 28
-        Layout.rightMargin: 28
-        Layout.topMargin: 24
+        width: header.width - header.leftPadding - header.rightPadding
         text: header.title
         wrapMode: Text.Wrap
         color: UI.textPrimary
@@ -26,10 +28,7 @@ ColumnLayout {
     }
     Text {
         objectName: "screenSubtitle"
-        Layout.fillWidth: true
-        Layout.leftMargin: 28
-        Layout.rightMargin: 28
-        Layout.bottomMargin: 16
+        width: header.width - header.leftPadding - header.rightPadding
         text: header.subtitle
         wrapMode: Text.Wrap
         color: UI.textSecondary

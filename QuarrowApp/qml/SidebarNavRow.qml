@@ -39,13 +39,25 @@ Item {
         bottomPadding: 8
         onClicked: row.action()
 
-        background: ContinuousShape {
-            objectName: "navRowShape"
-            radius: 8
-            color: row.fill
-            Behavior on color {
-                enabled: !Accessibility.reduceMotion
-                ColorAnimation { duration: 120; easing.type: Easing.OutQuad }
+        // The hover fill fades; selection shows at once.
+        background: Item {
+            ContinuousShape {
+                objectName: "navRowHover"
+                anchors.fill: parent
+                radius: 8
+                color: UI.elevated
+                opacity: row.hovering && row.isAvailable && !row.isSelected ? 1 : 0
+                Behavior on opacity {
+                    enabled: !Accessibility.reduceMotion
+                    NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+                }
+            }
+            ContinuousShape {
+                objectName: "navRowSelection"
+                anchors.fill: parent
+                radius: 8
+                visible: row.isSelected
+                color: UI.selectedRowBorder
             }
         }
 

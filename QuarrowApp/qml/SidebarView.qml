@@ -189,11 +189,11 @@ Rectangle {
             borderColor: notice.outline
             borderWidth: 1
         }
-        contentItem: ColumnLayout {
+        contentItem: Column {
             spacing: 6
             Text {
                 objectName: "noticeTitle"
-                Layout.fillWidth: true
+                width: parent.width
                 text: notice.title
                 wrapMode: Text.Wrap
                 color: notice.titleColor
@@ -202,7 +202,7 @@ Rectangle {
             }
             Text {
                 objectName: "noticeDetail"
-                Layout.fillWidth: true
+                width: parent.width
                 text: notice.detail
                 wrapMode: Text.Wrap
                 color: UI.textSecondary

@@ -31,9 +31,11 @@ ScrollView {
 
     Item {
         width: welcome.availableWidth
-        implicitHeight: column.implicitHeight + 72
+        implicitHeight: column.height + 72
 
-        ColumnLayout {
+        // Positioners rather than layouts: wrapped texts change height with their width, which layouts here
+        // do not follow.
+        Column {
             id: column
             objectName: "welcomeColumn"
             width: Math.min(parent.width, 1200) - 72
@@ -58,22 +60,23 @@ ScrollView {
                 }
             }
 
-            RowLayout {
+            Item {
+                id: hero
                 objectName: "heroRow"
-                Layout.fillWidth: true
-                spacing: 30
+                width: column.width
+                height: Math.max(heroText.height, artworkCard.height)
+                readonly property real share: (width - 30) / 2
 
-                ColumnLayout {
+                Column {
+                    id: heroText
                     objectName: "heroText"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.minimumWidth: 0
-                    Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                    width: hero.share
+                    y: (hero.height - height) / 2
                     spacing: 18
 
                     Text {
                         objectName: "headline"
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: "Make room for\nwhat’s next."
                         wrapMode: Text.Wrap
                         color: UI.textPrimary
@@ -82,7 +85,7 @@ ScrollView {
                         font.letterSpacing: -0.6
                     }
                     SpacedText {
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: "Find the files filling your Mac. Understand System Data. Decide what stays."
                         extraLineSpacing: 5
                         color: UI.textSecondary
@@ -95,7 +98,7 @@ ScrollView {
                         onClicked: AppState.startScan("/")
                     }
                     Text {
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: "We’ll check disk access before starting."
                         wrapMode: Text.Wrap
                         color: UI.textSecondary
@@ -104,23 +107,24 @@ ScrollView {
                 }
 
                 Card {
+                    id: artworkCard
                     objectName: "artworkCard"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.minimumWidth: 0
+                    x: hero.share + 30
+                    y: (hero.height - height) / 2
+                    width: hero.share
                     radius: 16
                     padding: 16
-                    contentItem: ColumnLayout {
+                    contentItem: Column {
                         spacing: 12
                         StorageMapArtwork {
                             objectName: "welcomeArtwork"
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 240
+                            width: parent.width
+                            height: 240
                             active: false
                             reduceMotion: Accessibility.reduceMotion
                         }
                         Row {
-                            Layout.alignment: Qt.AlignHCenter
+                            anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 6
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -140,12 +144,11 @@ ScrollView {
                 }
             }
 
-            RowLayout {
-                Layout.fillWidth: true
+            Row {
                 spacing: 14
                 ScopeCard {
                     objectName: "chooseFolderCard"
-                    Layout.fillWidth: true
+                    width: column.width
                     title: "Choose a folder"
                     subtitle: "Focus on one location"
                     symbol: "folder"
@@ -153,21 +156,26 @@ ScrollView {
                 }
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 4
+            Row {
+                id: features
+                objectName: "featureRow"
+                topPadding: 4
                 spacing: 24
+                readonly property real share: (column.width - 2 * spacing) / 3
                 Feature {
+                    width: features.share
                     symbol: "square.grid.2x2"
                     title: "See the whole picture"
                     detail: "Explore large files and a visual storage map."
                 }
                 Feature {
+                    width: features.share
                     symbol: "sparkle.magnifyingglass"
                     title: "Understand the mystery"
                     detail: "Open System Data into explained categories."
                 }
                 Feature {
+                    width: features.share
                     symbol: "checkmark.shield"
                     title: "Stay in control"
                     detail: "Review every cleanup before anything changes."
@@ -175,25 +183,27 @@ ScrollView {
             }
 
             Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
+                width: column.width
+                height: 1
                 color: UI.cardBorder
             }
 
-            RowLayout {
-                Layout.fillWidth: true
+            Row {
                 spacing: 7
                 SymbolImage {
+                    anchors.verticalCenter: parent.verticalCenter
                     name: "lock.shield"
                     size: 15
                     color: UI.textSecondary
                 }
                 Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, column.width - 22)
                     text: "Local by design. Your filenames and scan results stay on this Mac."
+                    wrapMode: Text.Wrap
                     color: UI.textSecondary
                     font.pixelSize: 14
                 }
-                Item { Layout.fillWidth: true }
             }
         }
     }
@@ -257,16 +267,12 @@ ScrollView {
     }
 
     // One promise of the product: a symbol, a title and a sentence.
-    component Feature: ColumnLayout {
+    component Feature: Column {
         id: feature
         property string symbol
         property string title
         property string detail
 
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        Layout.minimumWidth: 0
-        Layout.alignment: Qt.AlignTop
         spacing: 9
 
         SymbolImage {
@@ -275,13 +281,15 @@ ScrollView {
             color: UI.accentLight
         }
         Text {
+            width: parent.width
             text: feature.title
+            wrapMode: Text.Wrap
             color: UI.textPrimary
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }
         SpacedText {
-            Layout.fillWidth: true
+            width: parent.width
             text: feature.detail
             extraLineSpacing: 3
             color: UI.textSecondary

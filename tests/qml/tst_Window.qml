@@ -59,7 +59,6 @@ TestCase {
         compare(findChild(window.contentItem, "sidebarView").width, 220)
         compare(AppState.phase, "welcome")
         compare(shownScreen(), "WelcomeView")
-        compare(placeholderTitle(), "Welcome")
         render("welcome")
         compare(testSupport.warnings(), [])
     }
@@ -67,7 +66,6 @@ TestCase {
     function test_2_eachPhaseHasItsScreen() {
         AppState.showDiskAccess()
         compare(shownScreen(), "DiskAccessView")
-        compare(placeholderTitle(), "Full Disk Access")
         AppState.leaveDiskAccess()
         compare(shownScreen(), "WelcomeView")
 

@@ -1,0 +1,141 @@
+// The disk access screen before and after a check, with access confirmed and not; the checks that follow the
+// user back from System Settings; and no check at all while nothing happens.
+import QtQuick
+import QtTest
+import Quarrow
+
+Item {
+    id: window
+    width: 1320
+    height: 860
+
+    Component {
+        id: contentView
+        ContentView {}
+    }
+
+    TestCase {
+        name: "DiskAccessView"
+        when: windowShown
+
+        property var root: null
+
+        function init() {
+            fixture.setDiskAccess(false)
+            root = createTemporaryObject(contentView, window, { width: window.width, height: window.height })
+        }
+
+        function screen() {
+            return findChild(root, "DiskAccessView")
+        }
+
+        function buttons() {
+            const view = screen()
+            return {
+                primary: findChild(view, "primaryAccessButton"),
+                secondary: findChild(view, "secondaryAccessButton"),
+                relaunch: findChild(view, "relaunchButton"),
+                status: findChild(view, "accessStatus"),
+                statusText: findChild(view, "accessStatusText")
+            }
+        }
+
+        function test_0_backOnAFirstLaunchLeadsToWelcome() {
+            AppState.showDiskAccess()
+            mouseClick(findChild(screen(), "backButton"))
+            compare(AppState.phase, "welcome")
+        }
+
+        function test_1_beforeAndAfterTheFirstCheck() {
+            const probes = fixture.probeCount
+            AppState.showDiskAccess()
+            const view = screen()
+            verify(view)
+            // The first check runs just after the screen is shown, not while it is being built.
+            compare(view.hasChecked, false)
+            let b = buttons()
+            compare(b.primary.text, "Open System Settings")
+            compare(b.secondary.text, "Check access")
+            compare(b.status.visible, false)
+            compare(b.relaunch.visible, false)
+            compare(findChild(view, "installedAppNote").visible, true)
+
+            tryCompare(view, "hasChecked", true)
+            compare(fixture.probeCount, probes + 1)
+            compare(b.status.visible, true)
+            compare(b.statusText.text, "Disk access hasn’t been confirmed yet.")
+            verify(Qt.colorEqual(b.statusText.color, UI.textSecondary))
+            compare(b.primary.text, "Open System Settings")
+            waitForRendering(root, 1000)
+            grabImage(root).save(fixture.artefactDir + "/disk-access.png")
+        }
+
+        function test_2_checkAccessFindsItGranted() {
+            AppState.showDiskAccess()
+            const view = screen()
+            tryCompare(view, "hasChecked", true)
+            fixture.setDiskAccess(true)
+            mouseClick(buttons().secondary)
+            const b = buttons()
+            compare(AppState.diskAccessConfirmed, true)
+            compare(b.primary.text, "Scan my disk")
+            compare(b.secondary.text, "Open System Settings")
+            compare(b.relaunch.visible, false)
+            compare(b.statusText.text, "Disk access detected. Ready when you are.")
+            verify(Qt.colorEqual(b.statusText.color, UI.safeText))
+            waitForRendering(root, 1000)
+            grabImage(root).save(fixture.artefactDir + "/disk-access-confirmed.png")
+
+            fixture.holdNextScan()
+            mouseClick(b.primary)
+            compare(AppState.phase, "scanning")
+            compare(AppState.scanPath, "/")
+            fixture.releaseScan()
+            tryCompare(AppState, "phase", "done", 5000)
+        }
+
+        function test_3_comingBackToTheApplicationChecksAgain() {
+            AppState.showDiskAccess()
+            const view = screen()
+            tryCompare(view, "hasChecked", true)
+            compare(AppState.diskAccessConfirmed, false)
+            fixture.setDiskAccess(true)
+            const probes = fixture.probeCount
+            Shell.applicationActivated()
+            compare(fixture.probeCount, probes + 1)
+            compare(buttons().primary.text, "Scan my disk")
+            compare(buttons().statusText.text, "Disk access detected. Ready when you are.")
+        }
+
+        function test_4_nothingIsCheckedWhileNothingHappens() {
+            AppState.showDiskAccess()
+            tryCompare(screen(), "hasChecked", true)
+            const probes = fixture.probeCount
+            wait(300)
+            compare(fixture.probeCount, probes)
+        }
+
+        function test_5_scanMyDiskWithoutAccessStaysOnTheScreen() {
+            AppState.showDiskAccess()
+            const view = screen()
+            tryCompare(view, "hasChecked", true)
+            fixture.setDiskAccess(true)
+            view.checkAccess()
+            // Access went away again before the scan was asked for.
+            fixture.setDiskAccess(false)
+            mouseClick(buttons().primary)
+            compare(AppState.phase, "diskAccess")
+            compare(screen(), view)
+            compare(view.hasChecked, true)
+            compare(buttons().primary.text, "Open System Settings")
+            compare(buttons().statusText.text, "Disk access hasn’t been confirmed yet.")
+        }
+
+        function test_6_backReturnsWhereTheUserCameFrom() {
+            // The earlier tests published a scan of the whole disk, so Back leads to the results.
+            AppState.showDiskAccess()
+            mouseClick(findChild(screen(), "backButton"))
+            compare(AppState.phase, "done")
+        }
+    }
+}
