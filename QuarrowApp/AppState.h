@@ -97,7 +97,8 @@ public:
 
     static constexpr std::chrono::seconds kToastLifetime{15};
 
-    explicit AppState(Environment environment = Environment::system(), QObject* parent = nullptr);
+    // Not default-constructible on purpose: QML would build a second state of its own instead of asking create().
+    explicit AppState(Environment environment, QObject* parent = nullptr);
     ~AppState() override;
 
     // The QML engine's singleton: the state that setQmlInstance() named (the application's one state).

@@ -52,6 +52,10 @@ TestCase {
         window.destroy()
     }
 
+    function test_0_everyWindowSharesTheOneState() {
+        verify(testSupport.isTheApplication(QuarrowApp, AppState))
+    }
+
     function test_1_theWindowLoadsWithoutWarnings() {
         compare(window.title, "Quarrow")
         verify(window.width >= 1100)
