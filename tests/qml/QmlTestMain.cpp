@@ -48,6 +48,7 @@ public:
     {
         return app == &app_ && state == &app_.state();
     }
+    Q_INVOKABLE int applicationWindows() const { return int(app_.engine().rootObjects().size()); }
 
 private:
     QString home_;
@@ -74,6 +75,10 @@ public slots:
 
         app_ = std::make_unique<quarrow::QuarrowApp>(quarrow::AppState::Environment::system());
         support_ = std::make_unique<TestSupport>(home, *app_);
+        // Windows the application opens itself come from its own engine.
+        connect(&app_->engine(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings) recorded.append(warning.toString());
+        });
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)

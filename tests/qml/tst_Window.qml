@@ -54,6 +54,11 @@ TestCase {
 
     function test_0_everyWindowSharesTheOneState() {
         verify(testSupport.isTheApplication(QuarrowApp, AppState))
+        // New Window: another window of the application's own, on the same state.
+        const before = testSupport.applicationWindows()
+        verify(QuarrowApp.newWindow())
+        compare(testSupport.applicationWindows(), before + 1)
+        compare(testSupport.warnings(), [])
     }
 
     function test_1_theWindowLoadsWithoutWarnings() {
