@@ -100,6 +100,7 @@ public:
 
     static constexpr std::chrono::seconds kToastLifetime{15};
 
+    // Not default-constructible on purpose: QML would build a second state of its own instead of asking create().
     explicit AppState(Environment environment, QObject* parent = nullptr);
     ~AppState() override;
 

@@ -25,10 +25,10 @@ void SystemContinuousClock::sleep(std::chrono::milliseconds delay, std::function
     const int fd = ::timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd >= 0) {
         const auto ms = std::max<std::int64_t>(delay.count(), 1);
-        itimerspec spec{};
-        spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-        spec.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
-        if (::timerfd_settime(fd, 0, &spec, nullptr) == 0) {
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+        expiry.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
+        if (::timerfd_settime(fd, 0, &expiry, nullptr) == 0) {
             auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, waits_.get());
             QObject::connect(notifier, &QSocketNotifier::destroyed, [fd] { ::close(fd); });
             QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, done = std::move(done)] {

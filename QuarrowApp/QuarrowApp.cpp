@@ -1,6 +1,9 @@
 #include "QuarrowApp.h"
 
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQuickStyle>
 #include <QJSEngine>
 #include <QUrl>
 
@@ -38,6 +41,16 @@ bool QuarrowApp::newWindow()
     const qsizetype before = engine_.rootObjects().size();
     engine_.load(QUrl(qmlImportPath() + QStringLiteral("/Quarrow/qml/Main.qml")));
     return engine_.rootObjects().size() > before;
+}
+
+void QuarrowApp::prepareStyle()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (QFontDatabase::families().contains(QStringLiteral("Inter"))) {
+        QFont font(QStringLiteral("Inter"));
+        font.setPixelSize(13);
+        QGuiApplication::setFont(font);
+    }
 }
 
 QString QuarrowApp::qmlImportPath() { return QStringLiteral("qrc:/qt/qml"); }

@@ -17,9 +17,9 @@ class QuarrowApp : public QObject {
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
-    // Creates the state; the QML engine is created with the first window.
-    explicit QuarrowApp(AppState::Environment environment = AppState::Environment::system(),
-                        QObject* parent = nullptr);
+    // Creates the state; the first window comes with newWindow(). Not default-constructible, so that QML asks
+    // create() for this one application instead of building another.
+    explicit QuarrowApp(AppState::Environment environment, QObject* parent = nullptr);
     ~QuarrowApp() override;
 
     static QuarrowApp* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
@@ -31,6 +31,10 @@ public:
     Q_INVOKABLE bool newWindow();
     // Opens the download page in the user's browser.
     Q_INVOKABLE void checkForUpdates();
+
+    // What every process that shows the windows sets first: the Basic controls style, which takes the dark
+    // palette the windows set (the default style is light), and Inter when it is installed.
+    static void prepareStyle();
 
     static QString version();
     static QString downloadPage();

@@ -54,6 +54,9 @@ bool drain(Descriptor& out, Descriptor& err, std::string& collected, Clock::time
 {
     char buffer[65536];
     while (out.fd >= 0 || err.fd >= 0) {
+        // Checked on every pass, not only when poll times out: a program that never stops writing keeps
+        // poll ready and would otherwise hold its caller for as long as it runs.
+        if (Clock::now() >= deadline) return false;
         pollfd fds[2] = {{out.fd, POLLIN, 0}, {err.fd, POLLIN, 0}};  // a negative fd is ignored by poll
         const int ready = ::poll(fds, 2, millisecondsUntil(deadline));
         if (ready < 0) {

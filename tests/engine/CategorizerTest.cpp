@@ -62,6 +62,51 @@ TEST(CategorizerTest, FileCategoryGoesByTheLowerCasedExtension)
     for (const auto& [name, expected] : cases) EXPECT_EQ(Categorizer::fileCategory(name), expected) << name;
 }
 
+// Every member of every extension set, written in upper case as cameras and old tools often do.
+TEST(CategorizerTest, EveryListedExtensionInAnyCase)
+{
+    const std::pair<std::vector<std::string>, Category> sets[] = {
+        {{"jpg", "jpeg", "png", "heic", "heif", "gif", "tiff", "raw", "cr2", "nef", "webp", "svg", "bmp", "psd"},
+         Category::photosVideos},
+        {{"mp4", "mov", "mkv", "avi", "webm", "m4v", "mpg", "wmv"}, Category::photosVideos},
+        {{"mp3", "wav", "aac", "flac", "m4a", "aiff", "ogg", "mid"}, Category::music},
+        {{"pdf", "doc", "docx", "txt", "md", "rtf", "pages", "key", "numbers", "xls", "xlsx", "ppt", "pptx", "csv",
+          "epub"},
+         Category::documents},
+    };
+    for (const auto& [extensions, category] : sets) {
+        for (const std::string& ext : extensions) {
+            std::string upper = ext;
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            EXPECT_EQ(Categorizer::fileCategory("a." + ext), category) << ext;
+            EXPECT_EQ(Categorizer::fileCategory("a." + upper), category) << upper;
+        }
+    }
+    for (const char* near : {"jpe", "mp", "mp44", "tif", "htm", "midi", "docm", "keynote", "numbers2", "zip"})
+        EXPECT_EQ(Categorizer::fileCategory(std::string("a.") + near), Category::other) << near;
+}
+
+// Every tool folder name counts whole: the hidden ones directly in the home folder, the others at any depth.
+TEST(CategorizerTest, EveryToolFolderNameCountsAsDeveloperJunk)
+{
+    for (const char* name : {".cache", ".npm", ".cargo", ".m2", ".ollama", ".docker", ".pnpm-store", ".yarn", ".rustup",
+                             ".nvm", ".gem", ".cocoapods", ".android", ".unsloth", ".local", ".vscode", ".cursor"}) {
+        auto t = SyntheticTree::build(dir("ann", {dir(name, {file("a.pdf", 10)})}));
+        EXPECT_EQ(Categorizer::homeTotals(*t.root), (std::vector<CategoryTotal>{{Category::devJunk, 10}})) << name;
+    }
+    for (const char* name : {"node_modules", ".git", "DerivedData", "__pycache__", ".venv", "venv", ".build", "Pods",
+                             ".gradle", ".tox", "target"}) {
+        auto t = SyntheticTree::build(dir("ann", {dir("Code", {dir("app", {dir(name, {file("a.pdf", 10)})})})}));
+        EXPECT_EQ(Categorizer::homeTotals(*t.root), (std::vector<CategoryTotal>{{Category::devJunk, 10}})) << name;
+    }
+    // Near misses are walked like any folder.
+    for (const char* name : {".Cache", "npm", ".git2", "Target", "pods", "node_modules.bak"}) {
+        auto t = SyntheticTree::build(dir("ann", {dir("Code", {dir(name, {file("a.pdf", 10)})})}));
+        EXPECT_EQ(Categorizer::homeTotals(*t.root), (std::vector<CategoryTotal>{{Category::documents, 10}})) << name;
+    }
+}
+
 // Each case is the home folder's only child; its whole size must land in one category.
 TEST(CategorizerTest, EveryBranchOfTheHomeFolderLandsInItsCategory)
 {

@@ -78,6 +78,16 @@ TEST(ProcessTest, TimeLimitKillsTheProgramAndWhatItStarted)
     EXPECT_TRUE(ended);
 }
 
+TEST(ProcessTest, ProgramThatNeverStopsWritingIsStoppedAtTheLimit)
+{
+    // Writers that try to keep the error stream full, so that there is always something to read: the limit
+    // must still end them. The pipe is widened to a megabyte (F_SETPIPE_SZ) and fed by four processes, so
+    // that the reader seldom finds it empty and poll seldom times out.
+    const std::string flood = "fcntl(STDERR, 1031, 1 << 20); fork; fork; my $b = 'x' x 65536; "
+                              "syswrite STDERR, $b while 1";
+    EXPECT_EQ(runProcess("/usr/bin/perl", {"-e", flood}, 300ms), std::nullopt);
+}
+
 TEST(ProcessTest, OutputOpenPastTheLimitGivesNothing)
 {
     // The program ends, but what it left behind still holds the output: the result is not complete.

@@ -96,6 +96,14 @@ TEST(SquarifyTest, SizeOfZeroJoinsTheRowWithNoLength)
               (std::vector<Item>{{0, Rect{0, 0, 200, 100}}, {1, Rect{0, 100, 200, 0}}}));
 }
 
+// Sizes too small to change the total leave no free space after the first column; what remains still gets
+// items, all in one last row of thickness 0 at the edge of the used space.
+TEST(SquarifyTest, PairsLeftForAnExhaustedRectangleShareOneEmptyRow)
+{
+    EXPECT_EQ(Squarify::layout(std::vector<double>{1, 1e-20, 1e-20}, Rect{0, 0, 1, 1}),
+              (std::vector<Item>{{0, Rect{0, 0, 1, 1}}, {1, Rect{1, 0, 0, 0}}, {2, Rect{1, 0, 0, 0}}}));
+}
+
 TEST(SquarifyTest, AreasFollowTheSizesAndStayInside)
 {
     const std::vector<std::vector<double>> lists = {

@@ -61,6 +61,20 @@ TEST(TreemapLayoutTest, IndicesCountOnlyEntriesOfPositiveSize)
     EXPECT_EQ(tiles[3].depth, 0);
 }
 
+// Indices are positions in the lists given, not in the order of placement, which is largest first.
+TEST(TreemapLayoutTest, IndicesFollowTheGivenOrderNotThePlacement)
+{
+    const std::vector<Entry> entries = {
+        {20, 100, {}},
+        {21, 300, {{210, 1, {}}, {211, 3, {}}}},
+    };
+    const auto tiles = TreemapLayout::layout(entries, Rect{0, 0, 800, 400});
+    ASSERT_EQ(ids(tiles), (std::vector<std::int64_t>{21, 211, 210, 20}));
+    const std::vector<std::pair<int, int>> indices = {{1, 0}, {1, 1}, {1, 0}, {0, 0}};  // palette, tint
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(std::make_pair(tiles[i].paletteIndex, tiles[i].tintIndex), indices[i]) << tiles[i].id;
+}
+
 TEST(TreemapLayoutTest, InsetThresholds)
 {
     struct Case {

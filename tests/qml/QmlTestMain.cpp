@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -39,14 +38,21 @@ class TestSupport : public QObject {
     Q_PROPERTY(QString artefacts READ artefacts CONSTANT)
 
 public:
-    explicit TestSupport(QString home) : home_(std::move(home)) {}
+    TestSupport(QString home, quarrow::QuarrowApp& app) : home_(std::move(home)), app_(app) {}
     QString home() const { return home_; }
     QString artefacts() const { return QStringLiteral(QUARROW_QML_ARTEFACTS); }
     Q_INVOKABLE QStringList warnings() const { return recorded; }
     Q_INVOKABLE void clearWarnings() { recorded.clear(); }
+    // Whether QML's singletons are the application's own objects, not copies QML made for itself.
+    Q_INVOKABLE bool isTheApplication(QObject* app, QObject* state) const
+    {
+        return app == &app_ && state == &app_.state();
+    }
+    Q_INVOKABLE int applicationWindows() const { return int(app_.engine().rootObjects().size()); }
 
 private:
     QString home_;
+    quarrow::QuarrowApp& app_;
 };
 
 class Setup : public QObject {
@@ -55,7 +61,7 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        quarrow::QuarrowApp::prepareStyle();
 
         const QString home = homeFolder_.path() + QStringLiteral("/home");
         QDir().mkpath(home + QStringLiteral("/Documents"));
@@ -67,8 +73,12 @@ public slots:
         qputenv("HOME", home.toUtf8());
         QDir().mkpath(QStringLiteral(QUARROW_QML_ARTEFACTS));
 
-        app_ = std::make_unique<quarrow::QuarrowApp>();
-        support_ = std::make_unique<TestSupport>(home);
+        app_ = std::make_unique<quarrow::QuarrowApp>(quarrow::AppState::Environment::system());
+        support_ = std::make_unique<TestSupport>(home, *app_);
+        // Windows the application opens itself come from its own engine.
+        connect(&app_->engine(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings) recorded.append(warning.toString());
+        });
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)

@@ -52,6 +52,15 @@ TestCase {
         window.destroy()
     }
 
+    function test_0_everyWindowSharesTheOneState() {
+        verify(testSupport.isTheApplication(QuarrowApp, AppState))
+        // New Window: another window of the application's own, on the same state.
+        const before = testSupport.applicationWindows()
+        verify(QuarrowApp.newWindow())
+        compare(testSupport.applicationWindows(), before + 1)
+        compare(testSupport.warnings(), [])
+    }
+
     function test_1_theWindowLoadsWithoutWarnings() {
         compare(window.title, "Quarrow")
         verify(window.width >= 1100)

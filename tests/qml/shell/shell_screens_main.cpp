@@ -1,14 +1,11 @@
 // Runs the shell's screen tests in the offscreen platform, each test file with its own application state.
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
+#include "QuarrowApp.h"
 #include "ShellFixture.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
@@ -19,20 +16,14 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        quarrow::QuarrowApp::prepareStyle();
         // Counts are grouped as an English locale groups them, whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (QFontDatabase::families().contains(QStringLiteral("Inter"))) {
-            QFont font(QStringLiteral("Inter"));
-            font.setPixelSize(13);
-            QGuiApplication::setFont(font);
-        }
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        // The product's module is compiled in; Qt 6.4 does not look in its resource folder by itself.
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->addImportPath(quarrow::QuarrowApp::qmlImportPath());
         auto* fixture = new quarrow::testing::ShellFixture;
         fixture->setParent(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
