@@ -1,8 +1,13 @@
 #include "Accessibility.h"
 
+#include "DesktopMotionSetting.h"
+
 namespace quarrow {
 
-Accessibility::Accessibility(QObject* parent) : QObject(parent) {}
+Accessibility::Accessibility(QObject* parent) : QObject(parent)
+{
+    DesktopMotionSetting::follow(this, [this](bool reduce) { setReduceMotion(reduce); });
+}
 
 void Accessibility::setReduceMotion(bool reduce)
 {

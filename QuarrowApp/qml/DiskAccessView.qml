@@ -138,17 +138,20 @@ ScrollView {
                 spacing: 12
                 PrimaryButtonStyle {
                     objectName: "primaryAccessButton"
+                    anchors.verticalCenter: parent.verticalCenter
                     text: Shell.primaryAccessButton(access.confirmed)
                     onClicked: access.primaryAction()
                 }
                 BorderedButton {
                     objectName: "secondaryAccessButton"
+                    anchors.verticalCenter: parent.verticalCenter
                     large: true
                     text: Shell.secondaryAccessButton(access.confirmed)
                     onClicked: access.secondaryAction()
                 }
                 BorderedButton {
                     objectName: "relaunchButton"
+                    anchors.verticalCenter: parent.verticalCenter
                     large: true
                     visible: Shell.relaunchShown(access.confirmed, access.inBundle)
                     enabled: !access.relaunching

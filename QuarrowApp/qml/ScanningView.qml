@@ -109,6 +109,7 @@ Item {
                         Layout.minimumHeight: 200
                         active: true
                         reduceMotion: Accessibility.reduceMotion
+                        Accessible.ignored: true
                     }
                     SpacedText {
                         Layout.fillWidth: true
@@ -123,6 +124,8 @@ Item {
             Card {
                 objectName: "scanStatusCard"
                 Layout.preferredWidth: 270
+                Layout.minimumWidth: 270
+                Layout.maximumWidth: 270
                 Layout.fillHeight: true
                 Layout.alignment: Qt.AlignTop
                 radius: 16

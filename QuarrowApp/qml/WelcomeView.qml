@@ -122,6 +122,7 @@ ScrollView {
                             height: 240
                             active: false
                             reduceMotion: Accessibility.reduceMotion
+                            Accessible.ignored: true
                         }
                         Row {
                             anchors.horizontalCenter: parent.horizontalCenter

@@ -131,6 +131,20 @@ Item {
             compare(buttons().statusText.text, "Disk access hasn’t been confirmed yet.")
         }
 
+        function test_5b_aFailedRelaunchIsReportedAndCanBeTriedAgain() {
+            AppState.showDiskAccess()
+            const view = screen()
+            view.relaunching = true
+            compare(buttons().relaunch.text, "Relaunching…")
+            compare(buttons().relaunch.enabled, false)
+            Shell.relaunchFailed("Quarrow couldn’t reopen.")
+            compare(view.relaunching, false)
+            compare(buttons().relaunch.text, "Relaunch Quarrow")
+            compare(buttons().relaunch.enabled, true)
+            compare(AppState.toast.message, "Quarrow couldn’t reopen.")
+            AppState.clearToast()
+        }
+
         function test_6_backReturnsWhereTheUserCameFrom() {
             // The earlier tests published a scan of the whole disk, so Back leads to the results.
             AppState.showDiskAccess()

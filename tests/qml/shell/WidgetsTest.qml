@@ -15,6 +15,7 @@ Rectangle {
     Component { id: primary; PrimaryButtonStyle { text: "Scan my disk" } }
     Component { id: hoverRow; HoverRow { width: 300; height: 44 } }
     Component { id: card; Card { width: 200; height: 100; radius: 12 } }
+    Component { id: icon; AppIconItem { width: 256; height: 256 } }
     Component { id: header; ScreenHeader { width: 600; title: "System Data"; subtitle: "What the mystery number holds" } }
 
     TestCase {
@@ -102,6 +103,21 @@ Rectangle {
             verify(Qt.colorEqual(image.pixel(100, 50), UI.surface), image.pixel(100, 50))
             // The outline runs along the edge, in the border colour.
             verify(Qt.colorEqual(image.pixel(100, 0), UI.cardBorder), image.pixel(100, 0))
+        }
+
+        // Drawn as an item, the icon is transparent in its corners, light at the top-left, dark at the
+        // bottom-right, and its ring is open on the right.
+        function test_appIconItem() {
+            const item = createTemporaryObject(icon, window, { x: 300, y: 120 })
+            waitForRendering(item, 1000)
+            const image = grabImage(item)
+            image.save(fixture.artefactDir + "/app-icon.png")
+            verify(Qt.colorEqual(image.pixel(2, 2), "black"))
+            verify(Qt.colorEqual(image.pixel(253, 253), "black"))
+            const topLeft = image.pixel(50, 50), bottomRight = image.pixel(206, 206)
+            verify(topLeft.hslLightness > bottomRight.hslLightness + 0.15, topLeft + " " + bottomRight)
+            verify(image.pixel(128 - 65, 128).hslLightness > 0.95)
+            verify(image.pixel(128 + 65, 128).hslLightness < 0.8)
         }
 
         function test_screenHeader() {
