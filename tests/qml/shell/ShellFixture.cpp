@@ -95,9 +95,9 @@ ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelS
         skipped = skipped_;
     }
     const std::string name = path == "/" ? std::string() : QDir(QString::fromStdString(path)).dirName().toStdString();
-    NodeSpec spec = dir(name, {dir("Documents", {file("report.pdf", 2'000'000)}), file("notes.txt", 40'000)});
-    if (trashBytes > 0) spec.children.push_back(dir(".Trash", {file("old.dmg", trashBytes)}));
-    SyntheticTree built = SyntheticTree::build(spec);
+    NodeSpec layout = dir(name, {dir("Documents", {file("report.pdf", 2'000'000)}), file("notes.txt", 40'000)});
+    if (trashBytes > 0) layout.children.push_back(dir(".Trash", {file("old.dmg", trashBytes)}));
+    SyntheticTree built = SyntheticTree::build(layout);
     ParallelScan::Result result;
     result.tree = built.tree;
     result.root = built.root;
