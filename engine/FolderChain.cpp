@@ -73,7 +73,8 @@ FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home
         if (!next.valid()) {
             const int error = errno;
             const bool isHome = i + 1 == homeStep;
-            chain.refusal_ = isHome ? std::string(kOutsideHomeMessage) : refusalFor(chain.folder_.get(), parts[i], error);
+            chain.refusal_ =
+                isHome ? std::string(kOutsideHomeMessage) : refusalFor(chain.folder_.get(), parts[i], error);
             return chain;
         }
         chain.folder_ = std::move(next);

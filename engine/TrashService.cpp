@@ -92,9 +92,10 @@ Location locate(std::string_view path)
 const std::set<std::string, std::less<>>& protectedLibraryDirs()
 {
     static const std::set<std::string, std::less<>> names = {
-        "Keychains",         "Preferences",          "Mail",  "Messages",          "Mobile Documents",
-        "CloudStorage",      "Containers",           "Group Containers", "Application Support", "Accounts",
-        "Autosave Information", "Biome", "Daemon Containers"};
+        "Keychains", "Preferences", "Mail", "Messages", "Mobile Documents", "CloudStorage", "Containers",
+        "Group Containers", "Application Support", "Accounts", "Autosave Information", "Biome",
+        "Daemon Containers",
+    };
     return names;
 }
 

@@ -45,7 +45,8 @@ std::string variant(const std::string& name, int number)
     const std::string_view stem(name.data(), hasExtension ? dot : name.size());
     const std::string_view extension = hasExtension ? std::string_view(name).substr(dot) : std::string_view();
     const std::string suffix = " " + std::to_string(number);
-    const std::size_t room = NAME_MAX > suffix.size() + extension.size() ? NAME_MAX - suffix.size() - extension.size() : 0;
+    const std::size_t fixed = suffix.size() + extension.size();
+    const std::size_t room = NAME_MAX > fixed ? NAME_MAX - fixed : 0;
     std::string result(cutToBytes(stem, room));
     result.append(suffix).append(extension);
     return result;

@@ -71,7 +71,12 @@ const BatchCase kCases[] = {
      {},
      {"Empty path: Choose a valid absolute path.", "Documents/a.txt: Choose a valid absolute path."},
      {"$H/Documents/a.txt"}},
-    {"a NUL character", {"home/a.txt"}, {{"$H/a.txt\0x"s}}, {}, {"$H/a.txt\0x: Choose a valid absolute path."s}, {"$H/a.txt"}},
+    {"a NUL character",
+     {"home/a.txt"},
+     {{"$H/a.txt\0x"s}},
+     {},
+     {"$H/a.txt\0x: Choose a valid absolute path."s},
+     {"$H/a.txt"}},
     {"parent steps are refused even where they cancel out; names with two dots are names",
      {"home/Documents/a.txt", "home/..b"},
      {{"$H/Documents/../Documents/a.txt"}, {"$H/..b"}, {"$H/Documents/.."}},
@@ -210,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(Batches, RemovalBatchCaseTest,
 // Replaces the move into the Trash for one test.
 class TrashMoveOverride {
 public:
-    explicit TrashMoveOverride(TrashService::TrashMoveFunction fn) : previous_(TrashService::setTrashMoveForTesting(fn)) {}
+    explicit TrashMoveOverride(TrashService::TrashMoveFunction fn)
+        : previous_(TrashService::setTrashMoveForTesting(fn))
+    {
+    }
     ~TrashMoveOverride() { TrashService::setTrashMoveForTesting(previous_); }
 
 private:
@@ -246,8 +254,8 @@ TEST(RemovalBatchTest, AnItemThatVanishesBetweenThePhasesFailsAndTheBatchGoesOn)
                                    Target(h.at("a.txt"), false, {})},
                                   Method::trash);
     EXPECT_EQ(result.removedPaths, (std::vector<std::string>{h.at("a.txt"), h.at("b/d/e.txt")}));
-    EXPECT_EQ(result.failures,
-              std::vector<std::string>{h.at("b/c.txt") + ": Couldn’t inspect this location: No such file or directory."});
+    const std::string missing = ": Couldn’t inspect this location: No such file or directory.";
+    EXPECT_EQ(result.failures, std::vector<std::string>{h.at("b/c.txt") + missing});
 }
 
 TEST(RemovalBatchTest, ATrashMoveWithoutALocationIsRemovedButCannotBeUndone)

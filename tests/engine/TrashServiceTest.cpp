@@ -85,9 +85,9 @@ TEST(TrashServiceVerdictTest, EveryProtectedLibraryFolderAndItsContentsAreRefuse
                                  "Accounts", "Autosave Information", "Biome", "Daemon Containers"};
     EXPECT_EQ(protectedLibraryDirs().size(), std::size(names));
     for (const char* name : names) {
-        EXPECT_EQ(verdict(std::string("/Users/ann/Library/") + name, "/Users/ann"), Verdict::refused(kProtected)) << name;
-        EXPECT_EQ(verdict(std::string("/Users/ann/Library/") + name + "/x", "/Users/ann"), Verdict::refused(kProtected))
-            << name;
+        const std::string folder = std::string("/Users/ann/Library/") + name;
+        EXPECT_EQ(verdict(folder, "/Users/ann"), Verdict::refused(kProtected)) << name;
+        EXPECT_EQ(verdict(folder + "/x", "/Users/ann"), Verdict::refused(kProtected)) << name;
     }
 }
 

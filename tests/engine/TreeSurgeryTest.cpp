@@ -35,7 +35,8 @@ std::vector<std::string> childNames(const FileNode* folder)
 
 testing::NodeSpec home()
 {
-    return dir("ann", {dir("Documents", {file("a", 100), file("b", 200)}), file("f", 5), dir("Music", {file("s", 300)})});
+    return dir("ann",
+               {dir("Documents", {file("a", 100), file("b", 200)}), file("f", 5), dir("Music", {file("s", 300)})});
 }
 
 TEST(TreeSurgeryTest, Chain)
@@ -117,13 +118,14 @@ TEST(TreeSurgeryTest, RemovedNodesGoBackAtTheEndOfTheirFolder)
 TEST(TreeSurgeryTest, ReattachRestoredPutsBackOnlyWhatCameBackToAFreePlace)
 {
     SyntheticTree t = SyntheticTree::build(home());
-    const RemoveResult cut = remove({"/Users/ann/Documents", "/Users/ann/f", "/Users/ann/Music"}, *t.tree, "/Users/ann");
+    const RemoveResult cut =
+        remove({"/Users/ann/Documents", "/Users/ann/f", "/Users/ann/Music"}, *t.tree, "/Users/ann");
     // Something new named "f" has appeared where the old one was.
     reattach({{"/Users/ann", SyntheticTree::make(t.tree->mainArena(), file("f", 7))}}, *t.tree, "/Users/ann");
     EXPECT_EQ(t.root->size(), 7);
 
-    const std::int64_t bytes =
-        reattachRestored(cut.removed, {"/Users/ann/f", "/Users/ann/Music", "/Users/ann/elsewhere"}, *t.tree, "/Users/ann");
+    const std::vector<std::string> cameBack = {"/Users/ann/f", "/Users/ann/Music", "/Users/ann/elsewhere"};
+    const std::int64_t bytes = reattachRestored(cut.removed, cameBack, *t.tree, "/Users/ann");
     EXPECT_EQ(bytes, 300);
     EXPECT_EQ(t.root->size(), 307);
     EXPECT_EQ(childNames(t.root), (std::vector<std::string>{"f", "Music"}));
