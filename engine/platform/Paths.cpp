@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace quarrow::platform {
@@ -69,6 +70,88 @@ std::string standardizedFileURLPath(std::string_view path)
         result.push_back('/');
         result.append(part);
     }
+    return result;
+}
+
+}  // namespace quarrow::platform
+
+namespace quarrow::platform {
+
+namespace {
+
+void appendComponents(std::string_view path, std::vector<std::string>& parts)
+{
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        const std::size_t slash = path.find('/', pos);
+        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+        const std::string_view part = path.substr(pos, end - pos);
+        if (!part.empty() && part != ".") parts.emplace_back(part);
+        pos = end + 1;
+    }
+}
+
+std::string joinAbsolute(const std::vector<std::string>& parts)
+{
+    if (parts.empty()) return "/";
+    std::string result;
+    for (const std::string& part : parts) result.append("/").append(part);
+    return result;
+}
+
+}  // namespace
+
+std::string standardizedPath(std::string_view path, std::string_view home)
+{
+    std::string expanded;
+    if (path == "~" || path.starts_with("~/"))
+        expanded.append(home).append(path.substr(1));
+    else
+        expanded.assign(path);
+    if (expanded.empty()) return expanded;
+
+    std::vector<std::string> pieces;
+    appendComponents(expanded, pieces);
+
+    if (expanded.front() != '/') {
+        std::string result;
+        for (const std::string& piece : pieces) result.append(result.empty() ? "" : "/").append(piece);
+        return result.empty() ? "." : result;
+    }
+
+    std::vector<std::string> parts;
+    for (std::string& piece : pieces) {
+        if (piece != "..") {
+            parts.push_back(std::move(piece));
+            continue;
+        }
+        // The parent of what the steps so far name on disk, which is not the lexical parent when one of
+        // them is a symbolic link.
+        if (char* real = ::realpath(joinAbsolute(parts).c_str(), nullptr)) {
+            parts.clear();
+            appendComponents(real, parts);
+            std::free(real);
+        }
+        if (!parts.empty()) parts.pop_back();
+    }
+    return joinAbsolute(parts);
+}
+
+std::string deletingLastPathComponent(std::string_view path)
+{
+    const std::size_t last = path.find_last_not_of('/');
+    if (last == std::string_view::npos) return path.empty() ? std::string() : std::string("/");
+    const std::size_t slash = path.rfind('/', last);
+    if (slash == std::string_view::npos) return std::string();
+    const std::size_t end = path.find_last_not_of('/', slash);
+    return end == std::string_view::npos ? std::string("/") : std::string(path.substr(0, end + 1));
+}
+
+std::string appendingPathComponent(std::string_view base, std::string_view name)
+{
+    std::string result(base);
+    if (!result.empty() && result.back() != '/') result.push_back('/');
+    result.append(name);
     return result;
 }
 

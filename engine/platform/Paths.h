@@ -22,4 +22,17 @@ std::string_view pathExtension(std::string_view path) noexcept;
 // trailing slash dropped.
 std::string standardizedFileURLPath(std::string_view path);
 
+// The path string's standardisation used by the removal safety rule: a leading "~" or "~/" becomes
+// `home`, repeated slashes and "." steps go, a trailing slash is dropped, and in an absolute path each
+// ".." step goes to the real parent of what precedes it (resolving symbolic links through the file system
+// when that part exists, lexically otherwise). A relative path keeps its ".." steps.
+std::string standardizedPath(std::string_view path, std::string_view home);
+
+// The path without its last component: "/a/b" gives "/a", "/a" gives "/", "/" stays "/", "a" gives "".
+// Trailing slashes are ignored.
+std::string deletingLastPathComponent(std::string_view path);
+
+// `base` and `name` joined by exactly one "/" ("/" and "a" give "/a"); an empty base gives `name`.
+std::string appendingPathComponent(std::string_view base, std::string_view name);
+
 }  // namespace quarrow::platform
