@@ -12,8 +12,8 @@
 
 #include "Categorizer.h"
 #include "FullDiskAccess.h"
-#include "HomeFolder.h"
 #include "ScanAccessPolicy.h"
+#include "platform/HomeFolder.h"
 
 namespace quarrow {
 
@@ -49,6 +49,15 @@ bool sameReport(const std::optional<SystemDataReport>& a, const std::optional<Sy
     return a->rows == b->rows && a->totalBytes == b->totalBytes && a->safeBytes == b->safeBytes;
 }
 
+// The toast after an Undo; counts are plain digits.
+QString undoMessage(std::size_t restored, std::size_t asked, const std::vector<std::string>& failures)
+{
+    const QString put = QStringLiteral("Put back %1 of %2 item").arg(restored).arg(asked);
+    if (failures.empty()) return put + (asked == 1 ? QStringLiteral(".") : QStringLiteral("s."));
+    return put + QString::fromUtf8("s. %1 couldn’t be restored. ").arg(failures.size()) +
+           QString::fromStdString(failures.front());
+}
+
 }  // namespace
 
 // What a finished scan hands to the main thread.
@@ -77,7 +86,7 @@ AppState::Environment AppState::Environment::system()
 }
 
 AppState::AppState(Environment environment, QObject* parent)
-    : QObject(parent), environment_(std::move(environment)), scanPath_(homeFolderPath()),
+    : QObject(parent), environment_(std::move(environment)), scanPath_(platform::homeFolder()),
       scanStage_(readingFilesStage())
 {
     refreshVolumeInfo();
@@ -278,7 +287,7 @@ QVariant AppState::toastValue() const
     if (!toast_) return {};
     return QVariantMap{{QStringLiteral("id"), toast_->id.toString(QUuid::WithoutBraces)},
                        {QStringLiteral("message"), toast_->message},
-                       {QStringLiteral("offersUndo"), false}};
+                       {QStringLiteral("offersUndo"), toast_->undoItems.has_value()}};
 }
 
 // MARK: computed values
@@ -318,10 +327,12 @@ void AppState::refreshVolumeInfo()
 
 // MARK: toasts
 
-void AppState::showToast(const QString& message)
+void AppState::showToast(const QString& message) { showToast(message, std::nullopt); }
+
+void AppState::showToast(const QString& message, std::optional<std::vector<TrashService::TrashedItem>> undo)
 {
     const QUuid id = QUuid::createUuid();
-    toast_ = Toast{id, message};
+    toast_ = Toast{id, message, std::move(undo)};
     emit toastChanged();
     // Never cancelled: a newer toast makes this wait harmless by changing the id.
     environment_.clock->sleep(kToastLifetime, [self = QPointer<AppState>(this), id] {
@@ -367,7 +378,7 @@ void AppState::startScan(const std::string& path)
 // call that first checks that its request is still the current one.
 void AppState::runScan(const QUuid& request, const std::string& path, std::stop_token stop)
 {
-    const std::string home = homeFolderPath();
+    const std::string home = platform::homeFolder();
     const ParallelScan::Progress onProgress = [this, request](std::int64_t files, std::int64_t bytes) {
         QMetaObject::invokeMethod(
             this, [this, request, files, bytes] { takeProgress(request, files, bytes); }, Qt::QueuedConnection);
@@ -448,6 +459,7 @@ void AppState::publish(const QUuid& request, Published& result)
     setCategoryTotals(std::move(result.categoryTotals));
     setDevJunkItems(std::move(result.devJunkItems));
     setSection(homeNode_ ? Section::systemData : Section::treemap);
+    pendingUndoNodes_.clear();
     raiseTreeVersion();
     refreshVolumeInfo();
     setPhase(Phase::done);
@@ -458,12 +470,69 @@ void AppState::publish(const QUuid& request, Published& result)
 void AppState::rebuildDerived()
 {
     if (!root_) return;
-    const std::string home = homeFolderPath();
+    const std::string home = platform::homeFolder();
     if (homeNode_) {
         setReport(SystemDataScan::build(*homeNode_, home, environment_.countSnapshots));
         setCategoryTotals(Categorizer::homeTotals(*homeNode_));
     }
     setDevJunkItems(DevJunkScan::find(*root_, treePath_, homeNode_, home));
+}
+
+// Every path here is matched against the published tree under the path that tree was scanned from, which
+// after a failed scan is no longer scanPath().
+void AppState::applyRemoval(const std::vector<std::string>& paths, bool movedToTrash)
+{
+    if (!root_) return;
+    TreeSurgery::RemoveResult cut = TreeSurgery::remove(paths, *tree_, treePath_);
+    if (movedToTrash) {
+        // The bytes are still on the disk, now in the Trash: the scanned total stays.
+        TreeSurgery::adjustTrash(cut.bytes, *tree_, treePath_, platform::homeFolder());
+        pendingUndoNodes_ = std::move(cut.removed);
+    } else {
+        if (stats_) {
+            ScanStats lowered = *stats_;
+            lowered.totalBytes -= cut.bytes;
+            setStats(lowered);
+        }
+        pendingUndoNodes_.clear();
+    }
+    rebuildDerived();
+    refreshVolumeInfo();
+    raiseTreeVersion();
+}
+
+void AppState::undoLastClean()
+{
+    if (!toast_ || !toast_->undoItems || toast_->undoItems->empty()) return;
+    const std::vector<TrashService::TrashedItem> items = std::move(*toast_->undoItems);
+    clearToast();
+
+    TrashService::RestoreResult result = TrashService::restoreReporting(items);
+    // Nothing is kept once a newer scan was published: its tree already shows the disk as it was then.
+    if (root_ && !pendingUndoNodes_.empty()) {
+        const std::string home = platform::homeFolder();
+        const std::int64_t bytes =
+            TreeSurgery::reattachRestored(pendingUndoNodes_, result.restoredPaths, *tree_, treePath_);
+        TreeSurgery::adjustTrash(-bytes, *tree_, treePath_, home);
+        if (!result.restoredPaths.empty()) {
+            rebuildDerived();
+            refreshVolumeInfo();
+            raiseTreeVersion();
+        }
+    }
+
+    // The nodes of the items still in the Trash stay kept, for the Undo the next toast offers.
+    std::erase_if(pendingUndoNodes_, [&](const TreeSurgery::Removed& removed) {
+        const std::string original = removed.originalPath();
+        return std::none_of(result.failedItems.begin(), result.failedItems.end(),
+                            [&](const TrashService::TrashedItem& item) { return item.originalPath == original; });
+    });
+
+    const QString message = undoMessage(result.restoredPaths.size(), items.size(), result.failures);
+    if (result.failedItems.empty())
+        showToast(message, std::nullopt);
+    else
+        showToast(message, std::move(result.failedItems));
 }
 
 }  // namespace quarrow

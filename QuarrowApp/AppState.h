@@ -19,6 +19,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "Category.h"
 #include "ContinuousClock.h"
@@ -27,6 +28,8 @@
 #include "ParallelScan.h"
 #include "ScanStats.h"
 #include "SystemDataScan.h"
+#include "TrashService.h"
+#include "TreeSurgery.h"
 #include "platform/VolumeCapacity.h"
 
 class QQmlEngine;
@@ -81,6 +84,8 @@ public:
     struct Toast {
         QUuid id;  // new for every toast, so that a toast can be told from a later one with the same text
         QString message;
+        // Present, even empty: the toast offers Undo, which moves these items back out of the Trash.
+        std::optional<std::vector<TrashService::TrashedItem>> undoItems;
     };
 
     using Scanner = std::function<ParallelScan::Result(const std::string& path, const ParallelScan::Progress&,
@@ -155,8 +160,18 @@ public:
     Q_INVOKABLE void leaveDiskAccess();
     Q_INVOKABLE void refreshVolumeInfo();
     Q_INVOKABLE void showToast(const QString& message);
+    // Replaces the toast on screen; it clears itself after kToastLifetime unless a newer one replaced it.
+    void showToast(const QString& message, std::optional<std::vector<TrashService::TrashedItem>> undo);
     // What the toast's close button does.
     Q_INVOKABLE void clearToast();
+
+    // Brings the published tree up to date after a batch removed `paths`. A move to the Trash keeps the cut
+    // nodes, so that Undo can put them back; a permanent removal forgets them and lowers the scanned total.
+    void applyRemoval(const std::vector<std::string>& paths, bool movedToTrash);
+    // Moves the items of the toast on screen back from the Trash, puts back the nodes still kept for them, and
+    // reports the result in a new toast, which offers Undo again for the items that stayed in the Trash.
+    // Runs on the main thread: putting items back is one rename each.
+    Q_INVOKABLE void undoLastClean();
 
     static QString readingFilesStage();
     static QString organizingStage();
@@ -241,6 +256,9 @@ private:
     qint64 volumeTotal_ = 0;
     qint64 volumeFree_ = 0;
     int treeVersion_ = 0;
+    // Cut out of the published tree by the latest move to the Trash; they live in tree_, so every publish
+    // forgets them before the tree they belong to can go.
+    std::vector<TreeSurgery::Removed> pendingUndoNodes_;
     std::optional<Toast> toast_;
     bool diskAccessConfirmed_ = false;
     QString browsePath_;

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "HomeFolder.h"
+#include "platform/HomeFolder.h"
 #include "platform/Paths.h"
 
 namespace quarrow {
@@ -120,7 +120,10 @@ QString abbreviateHome(const QString& path, const QString& home)
     return path;
 }
 
-QString abbreviateHome(const QString& path) { return abbreviateHome(path, QString::fromStdString(homeFolderPath())); }
+QString abbreviateHome(const QString& path)
+{
+    return abbreviateHome(path, QString::fromStdString(platform::homeFolder()));
+}
 
 QString plainDescription(const QString& name, bool isDirectory, qint64 childCount)
 {

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "HomeFolder.h"
+#include "platform/HomeFolder.h"
 
 namespace quarrow::FullDiskAccess {
 
@@ -45,7 +45,7 @@ bool anyOpens(const std::vector<std::string>& files)
 bool isConfirmed()
 {
 #ifdef __APPLE__
-    return anyOpens(candidateFiles(homeFolderPath()));
+    return anyOpens(candidateFiles(platform::homeFolder()));
 #else
     // No such privilege exists here: every folder the user may read, "/" included, can be scanned at once.
     return true;

@@ -10,7 +10,7 @@
 
 #include "Formatting.h"
 #include "FullDiskAccess.h"
-#include "HomeFolder.h"
+#include "platform/HomeFolder.h"
 
 namespace quarrow {
 
@@ -141,7 +141,8 @@ bool Shell::runsFromBundle() { return FullDiskAccess::runsFromBundle(); }
 
 void Shell::openTrash()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(homeFolderPath()) + QStringLiteral("/.Trash")));
+    const QString home = QString::fromStdString(platform::homeFolder());
+    QDesktopServices::openUrl(QUrl::fromLocalFile(home + QStringLiteral("/.Trash")));
 }
 
 void Shell::openDiskAccessSettings() { FullDiskAccess::openSettings(); }

@@ -1,6 +1,7 @@
 // Runs the Qt Quick Tests against the product's own QML module and one application state, recording every
 // QML warning so that a test can require none.
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "QuarrowApp.h"
+#include "RemovalBatch.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
 
@@ -49,6 +51,18 @@ public:
         return app == &app_ && state == &app_.state();
     }
     Q_INVOKABLE int applicationWindows() const { return int(app_.engine().rootObjects().size()); }
+    // What the removal sheet does after moving one item to the Trash: the tree follows, and the toast offers
+    // Undo.
+    Q_INVOKABLE void moveToTrash(const QString& path)
+    {
+        const quarrow::RemovalBatch::Result result = quarrow::RemovalBatch::perform(
+            {quarrow::RemovalBatch::Target(path.toStdString(), false, {})}, quarrow::RemovalBatch::Method::trash);
+        app_.state().applyRemoval(result.removedPaths, true);
+        app_.state().showToast(QStringLiteral("Moved %1 items to the Trash. Empty Trash later to reclaim space.")
+                                   .arg(result.removedPaths.size()),
+                               result.trashedItems);
+    }
+    Q_INVOKABLE bool exists(const QString& path) const { return QFileInfo::exists(path); }
 
 private:
     QString home_;

@@ -1,5 +1,5 @@
 // The window loads without a QML warning and shows the screen of each phase and section; section changes
-// cross-fade unless reduced motion is asked for; toasts appear and close.
+// cross-fade unless reduced motion is asked for; toasts appear and close, and Undo puts trashed items back.
 import QtQuick
 import QtTest
 import Quarrow
@@ -141,6 +141,34 @@ TestCase {
         AppState.leaveDiskAccess()
         compare(AppState.phase, "done")
         compare(AppState.treePath, testSupport.home)
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_6_undoPutsTheTrashedItemBack() {
+        compare(AppState.phase, "done")
+        const path = testSupport.home + "/Documents/a.txt"
+        const version = AppState.treeVersion
+        testSupport.moveToTrash(path)
+        verify(!testSupport.exists(path))
+        compare(AppState.treeVersion, version + 1)
+        const undo = findChild(window.contentItem, "toastUndo")
+        verify(undo && undo.visible)
+        compare(undo.text, "Undo")
+        tryVerify(() => findChild(window.contentItem, "toastCard").opacity === 1, 1000)
+        render("toast-undo")
+
+        mouseClick(undo)
+        verify(testSupport.exists(path))
+        compare(AppState.treeVersion, version + 2)
+        compare(AppState.toast.message, "Put back 1 of 1 item.")
+        tryVerify(() => {
+            const cards = Array.from(findChild(window.contentItem, "toastView").children)
+                .filter(c => c.objectName === "toastCard")
+            return cards.length === 1 && !findChild(cards[0], "toastUndo").visible
+        }, 1000)
+        compare(findChild(window.contentItem, "toastMessage").text, "Put back 1 of 1 item.")
+        tryVerify(() => findChild(window.contentItem, "toastCard").opacity === 1, 1000)
+        render("toast-undone")
         compare(testSupport.warnings(), [])
     }
 }
