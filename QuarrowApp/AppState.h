@@ -224,7 +224,8 @@ private:
     void setReport(std::optional<SystemDataReport> report);
     void setCategoryTotals(std::vector<CategoryTotal> totals);
     void setDevJunkItems(std::vector<DevJunkItem> items);
-    // Brings the report, the totals and the junk list up to date with the tree as it is now.
+    // Brings the junk list up to date with the tree as it is now, and the home folder's report and totals while
+    // the tree holds the home folder (without it they stay as the scan left them: absent and empty).
     void rebuildDerived();
     void raiseTreeVersion();
 
