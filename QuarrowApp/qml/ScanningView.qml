@@ -62,6 +62,8 @@ Item {
             Text {
                 objectName: "scanPathLine"
                 Layout.fillWidth: true
+                // Folder names are the user's: never read as markup.
+                textFormat: Text.PlainText
                 text: Shell.scanPathLine(AppState.scanPath)
                 maximumLineCount: 1
                 elide: Text.ElideMiddle

@@ -17,6 +17,10 @@ Item {
         id: scanningView
         ScanningView {}
     }
+    Component {
+        id: plainText
+        Text { textFormat: Text.PlainText }
+    }
 
     TestCase {
         name: "ScanningView"
@@ -93,6 +97,17 @@ Item {
             compare(line.lineCount, 1)
             compare(line.elide, Text.ElideMiddle)
             verify(line.implicitWidth > line.width)
+        }
+
+        // A folder name that looks like markup is shown as it is written.
+        function test_3a_pathLineShowsNamesVerbatim() {
+            const view = createTemporaryObject(scanningView, window, { width: 1100, height: 860 })
+            fixture.holdNextScan()
+            AppState.startScan(fixture.home + "/x&lt;y")
+            const line = findChild(view, "scanPathLine")
+            compare(line.text, "Scanning ~/x&lt;y")
+            const plain = createTemporaryObject(plainText, window, { text: line.text, font: line.font })
+            fuzzyCompare(line.implicitWidth, plain.implicitWidth, 0.5)
         }
 
         function test_3b_aNarrowScreenWrapsTheHeadline() {
