@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "AppState.h"
 #include "Formatting.h"
 #include "FullDiskAccess.h"
 #include "platform/HomeFolder.h"
@@ -53,6 +54,13 @@ QString Shell::usageLine(qint64 total, qint64 free)
 {
     const auto percent = static_cast<long long>(std::trunc(usedFraction(total, free) * 100));
     return QString::number(percent) + QString::fromUtf8("% used · ") + fmtBytes(total) + QStringLiteral(" total");
+}
+
+QStringList Shell::sections()
+{
+    QStringList titles;
+    for (const AppState::Section section : AppState::allSections) titles << AppState::rawValue(section);
+    return titles;
 }
 
 bool Shell::rowAvailable(const QString& phase, const QString& section, bool hasHomeNode)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +19,8 @@ class Shell : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool runsFromBundle READ runsFromBundle CONSTANT)
+    // The sections' titles in the order the sidebar lists them.
+    Q_PROPERTY(QStringList sections READ sections CONSTANT)
 
 public:
     explicit Shell(QObject* parent = nullptr);
@@ -35,6 +38,7 @@ public:
     Q_INVOKABLE static double usageBarFraction(double fraction);
     Q_INVOKABLE static QString usageLine(qint64 total, qint64 free);
 
+    static QStringList sections();
     // The section rows; `phase` and `section` are AppState's names for them.
     Q_INVOKABLE static bool rowAvailable(const QString& phase, const QString& section, bool hasHomeNode);
     Q_INVOKABLE static bool rowSelected(const QString& phase, const QString& currentSection, const QString& section);

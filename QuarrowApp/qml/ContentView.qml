@@ -122,7 +122,12 @@ Item {
 
             Behavior on opacity {
                 enabled: slot.fade
-                NumberAnimation { duration: root.sectionFadeDuration; easing.type: Easing.OutQuad }
+                // The desktop's own ease-out curve.
+                NumberAnimation {
+                    duration: root.sectionFadeDuration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
             }
 
             function arrive(animated) {

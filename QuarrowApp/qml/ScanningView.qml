@@ -53,7 +53,7 @@ Item {
                 objectName: "scanHeadline"
                 Layout.fillWidth: true
                 text: Shell.scanHeadline(AppState.scanStage)
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 color: UI.textPrimary
                 font.pixelSize: 34
                 font.weight: Font.DemiBold
@@ -62,6 +62,8 @@ Item {
             Text {
                 objectName: "scanPathLine"
                 Layout.fillWidth: true
+                // Folder names are the user's: never read as markup.
+                textFormat: Text.PlainText
                 text: Shell.scanPathLine(AppState.scanPath)
                 maximumLineCount: 1
                 elide: Text.ElideMiddle
@@ -219,13 +221,13 @@ Item {
         property string symbol
 
         spacing: 6
-        Text {
+        MonospacedDigitText {
             objectName: "metricValue"
             text: metric.value
             color: UI.textPrimary
-            font.pixelSize: 29
-            font.weight: Font.DemiBold
-            font.letterSpacing: -0.8
+            pixelSize: 29
+            weight: Font.DemiBold
+            letterSpacing: -0.8
         }
         Row {
             spacing: 6

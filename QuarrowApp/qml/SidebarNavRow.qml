@@ -49,7 +49,12 @@ Item {
                 opacity: row.hovering && row.isAvailable && !row.isSelected ? 1 : 0
                 Behavior on opacity {
                     enabled: !Accessibility.reduceMotion
-                    NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+                    // The desktop's own ease-out curve.
+                    NumberAnimation {
+                        duration: 120
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                    }
                 }
             }
             ContinuousShape {

@@ -13,8 +13,6 @@ Rectangle {
 
     readonly property real usedFraction: Shell.usedFraction(AppState.volumeTotal, AppState.volumeFree)
     readonly property bool done: AppState.phase === "done"
-    readonly property var sections: ["System Data", "Dev Junk", "Categories", "Browse", "Treemap", "Large Files",
-                                     "Search"]
 
     ColumnLayout {
         anchors.fill: parent
@@ -117,7 +115,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Repeater {
-                model: sidebar.sections
+                model: Shell.sections
                 SidebarNavRow {
                     required property string modelData
                     objectName: "navRow_" + modelData

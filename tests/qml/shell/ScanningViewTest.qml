@@ -17,6 +17,10 @@ Item {
         id: scanningView
         ScanningView {}
     }
+    Component {
+        id: plainText
+        Text { textFormat: Text.PlainText }
+    }
 
     TestCase {
         name: "ScanningView"
@@ -49,9 +53,15 @@ Item {
             compare(findChild(findChild(view, "bytesMetric"), "metricValue").text, "0 KB")
             compare(findChild(findChild(view, "filesMetric"), "metricValue").text, "0")
 
+            const files = findChild(findChild(view, "filesMetric"), "metricValue")
+            fixture.reportProgress(1111111, 1110000000)
+            tryCompare(files, "text", "1,111,111")
+            const narrowest = files.implicitWidth
             fixture.reportProgress(1234567, 2500000000)
-            tryCompare(findChild(findChild(view, "filesMetric"), "metricValue"), "text", "1,234,567")
+            tryCompare(files, "text", "1,234,567")
             compare(findChild(findChild(view, "bytesMetric"), "metricValue").text, "2.50 GB")
+            // The count keeps its width as its digits change.
+            fuzzyCompare(files.implicitWidth, narrowest, 0.01)
             compare(findChild(view, "scanSpinner").visible, true)
             compare(findChild(view, "scanHourglass").visible, false)
             compare(findChild(view, "scanArtwork").animating, true)
@@ -87,6 +97,30 @@ Item {
             compare(line.lineCount, 1)
             compare(line.elide, Text.ElideMiddle)
             verify(line.implicitWidth > line.width)
+        }
+
+        // A folder name that looks like markup is shown as it is written.
+        function test_3a_pathLineShowsNamesVerbatim() {
+            const view = createTemporaryObject(scanningView, window, { width: 1100, height: 860 })
+            fixture.holdNextScan()
+            AppState.startScan(fixture.home + "/x&lt;y")
+            const line = findChild(view, "scanPathLine")
+            compare(line.text, "Scanning ~/x&lt;y")
+            const plain = createTemporaryObject(plainText, window, { text: line.text, font: line.font })
+            fuzzyCompare(line.implicitWidth, plain.implicitWidth, 0.5)
+        }
+
+        function test_3b_aNarrowScreenWrapsTheHeadline() {
+            const view = createTemporaryObject(scanningView, window, { width: 300, height: 860 })
+            fixture.holdNextScan()
+            AppState.startScan(fixture.home)
+            const headline = findChild(view, "scanHeadline")
+            verify(headline.lineCount > 1)
+            compare(headline.truncated, false)
+            tryVerify(() => headline.height >= headline.contentHeight - 0.5, 1000, headline.height + " < " + headline.contentHeight)
+            // The path line keeps its place below both lines.
+            const pathLine = findChild(view, "scanPathLine")
+            fuzzyCompare(pathLine.y - (headline.y + headline.height), 8, 0.5)
         }
 
         function test_4_reducedMotionStandsStill() {

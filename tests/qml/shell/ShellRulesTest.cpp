@@ -64,6 +64,15 @@ private slots:
         QCOMPARE(Shell::usageBarFraction(std::numeric_limits<double>::infinity()), 1.0);
     }
 
+    void sectionsInTheirOrder()
+    {
+        QCOMPARE(Shell::sections(), QStringList({QStringLiteral("System Data"), QStringLiteral("Dev Junk"),
+                                                 QStringLiteral("Categories"), QStringLiteral("Browse"),
+                                                 QStringLiteral("Treemap"), QStringLiteral("Large Files"),
+                                                 QStringLiteral("Search")}));
+        for (const QString& section : Shell::sections()) QVERIFY2(!Shell::sectionSymbol(section).isEmpty(), qPrintable(section));
+    }
+
     void sectionRows_data()
     {
         QTest::addColumn<QString>("phase");
