@@ -122,6 +122,8 @@ Item {
                         // Wraps to a second line at most, then is cut.
                         width: Math.min(implicitWidth, Math.max(root.width - 240, 200))
                         text: cardItem.message
+                        // Failure texts carry paths: never read them as markup.
+                        textFormat: Text.PlainText
                         color: UI.textPrimary
                         font.pixelSize: 13
                         wrapMode: Text.Wrap

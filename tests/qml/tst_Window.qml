@@ -171,4 +171,21 @@ TestCase {
         render("toast-undone")
         compare(testSupport.warnings(), [])
     }
+
+    function test_7_toastTextsAreNeverReadAsMarkup() {
+        // A failure text names a path, and a folder may be called anything.
+        const text = "/Users/ann/<b>x</b> &amp; y: Permission denied"
+        AppState.clearToast()
+        tryVerify(() => findChild(window.contentItem, "toastMessage") === null, 1000)
+        AppState.showToast(text)
+        const message = findChild(window.contentItem, "toastMessage")
+        verify(message)
+        const plain = Qt.createQmlObject("import QtQuick; Text { textFormat: Text.PlainText }", window.contentItem)
+        plain.font = message.font
+        plain.text = text
+        compare(message.contentWidth, plain.contentWidth)
+        plain.destroy()
+        AppState.clearToast()
+        compare(testSupport.warnings(), [])
+    }
 }
