@@ -310,6 +310,19 @@ TEST(RemovalBatchTest, ALinkedHomeFolderRefusesEverything)
     EXPECT_TRUE(TempHome::exists(h.at("Library/Caches/c")));
 }
 
+TEST(RemovalBatchTest, TheRootAsHomeFolderRefusesEverything)
+{
+    TempHome h;
+    h.file("a.txt");
+    ::setenv("HOME", "/", 1);
+    for (const Method method : {Method::trash, Method::permanently}) {
+        const Result result = perform({Target("/", true, {}), Target(h.at("a.txt"), false, {})}, method);
+        EXPECT_TRUE(result.removedPaths.empty());
+        EXPECT_EQ(result.failures, (std::vector<std::string>{"/: " + kOutside, h.at("a.txt") + ": " + kOutside}));
+    }
+    EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
+}
+
 TEST(RemovalBatchTest, ConfirmationMatches)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
