@@ -78,6 +78,9 @@ struct Location {
 
 Location locate(std::string_view path)
 {
+    // The system reads a path only up to its first NUL, so the rule would judge one path and the walk
+    // and the move would act on another (".../Library\0x/Preferences" is judged outside Library).
+    if (path.find('\0') != std::string_view::npos) throw SystemError(EINVAL);
     const std::string home = platform::homeFolder();
     std::string standardized = platform::standardizedPath(path, home);
     if (const Verdict v = judgeStandardized(standardized, home); !v.isAllowed()) throw TrashError::refused(v.message);
@@ -142,7 +145,10 @@ TrashContentsResult trashContents(std::string_view of)
     TrashContentsResult result;
     const std::string folder(of);
     std::vector<platform::FolderEntry> entries;
-    const platform::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder path with a NUL cannot be listed: the system would list the part before the NUL.
+    const platform::UniqueFd fd(folder.find('\0') == std::string::npos
+                                    ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                    : -1);
     if (!fd.valid() || platform::readFolderEntries(fd.get(), entries) != 0) {
         result.failed = 1;
         return result;

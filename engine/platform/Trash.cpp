@@ -69,6 +69,8 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, in
 
 int moveBack(const std::string& from, const std::string& to)
 {
+    // The system would stop reading either path at a NUL and move something other than what was named.
+    if (from.find('\0') != std::string::npos || to.find('\0') != std::string::npos) return EINVAL;
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/mount.h>
 
 #include <string>
@@ -308,6 +309,27 @@ TEST(RemovalBatchTest, ALinkedHomeFolderRefusesEverything)
     }
     EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
     EXPECT_TRUE(TempHome::exists(h.at("Library/Caches/c")));
+}
+
+TEST(RemovalBatchTest, TheRootAsHomeFolderRefusesEverything)
+{
+    TempHome h;
+    h.file("a.txt");
+    // Every entry of "/" is spared, so that even a batch that wrongly accepted the target would
+    // remove nothing.
+    std::vector<std::string> everything;
+    if (DIR* root = ::opendir("/")) {
+        while (const dirent* d = ::readdir(root)) everything.emplace_back(d->d_name);
+        ::closedir(root);
+    }
+    ASSERT_FALSE(everything.empty());
+    ::setenv("HOME", "/", 1);
+    for (const Method method : {Method::trash, Method::permanently}) {
+        const Result result = perform({Target("/", true, everything), Target(h.at("a.txt"), false, {})}, method);
+        EXPECT_TRUE(result.removedPaths.empty());
+        EXPECT_EQ(result.failures, (std::vector<std::string>{"/: " + kOutside, h.at("a.txt") + ": " + kOutside}));
+    }
+    EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
 }
 
 TEST(RemovalBatchTest, ConfirmationMatches)

@@ -264,6 +264,36 @@ TEST_F(TrashServiceTest, ALinkedTrashIsNeverUsed)
     EXPECT_FALSE(TempHome::exists(h.outside() + "/a.txt"));
 }
 
+TEST_F(TrashServiceTest, APathHoldingANulIsNeverActedOn)
+{
+    // The system reads a path only up to the NUL, so each of these names a different entry on disk
+    // than the string the rule judges.
+    using namespace std::string_literals;
+    h.file("Library/Preferences/a.plist");
+    h.file("Documents/keep.txt");
+    const std::string paths[] = {
+        h.at("Library\0x/Preferences"s),
+        h.at("Library\0/Caches/../Preferences"s),
+        h.at("Documents/keep.txt\0other"s),
+    };
+    for (const std::string& path : paths) {
+        for (const bool forGood : {false, true}) {
+            try {
+                forGood ? deleteForever(path) : static_cast<void>(trash(path));
+                ADD_FAILURE() << "acted on a path with a NUL";
+            } catch (const SystemError& e) {
+                EXPECT_STREQ(e.what(), "Invalid argument");
+            }
+        }
+    }
+    const TrashContentsResult contents = trashContents(h.at("Library\0x/Preferences"s));
+    EXPECT_TRUE(contents.trashed.empty());
+    EXPECT_EQ(contents.failed, 1);
+    EXPECT_TRUE(TempHome::exists(h.at("Library/Preferences/a.plist")));
+    EXPECT_TRUE(TempHome::exists(h.at("Documents/keep.txt")));
+    EXPECT_FALSE(TempHome::exists(h.at(".Trash")));
+}
+
 TEST_F(TrashServiceTest, AMissingItemFailsWithTheSystemsMessage)
 {
     try {
@@ -371,6 +401,18 @@ TEST_F(TrashServiceTest, RestoreGoesOnPastAFailureAndNeverOverwrites)
     EXPECT_EQ(readText(h.at("one.txt")), "trashed one.txt");
     EXPECT_EQ(readText(h.at("two.txt")), "made since");
     EXPECT_EQ(readText(items[1].trashURL), "trashed two.txt");
+}
+
+TEST_F(TrashServiceTest, RestoreToAPathHoldingANulFailsAndLeavesTheItemInTheTrash)
+{
+    using namespace std::string_literals;
+    h.file("a.txt");
+    const TrashedItem item{h.at("a.txt\0b"s), *trash(h.at("a.txt"))};
+    const RestoreResult result = restoreReporting({item});
+    EXPECT_TRUE(result.restoredPaths.empty());
+    EXPECT_EQ(result.failures, std::vector<std::string>{item.originalPath + ": Invalid argument"});
+    EXPECT_FALSE(TempHome::exists(h.at("a.txt")));
+    EXPECT_TRUE(TempHome::exists(item.trashURL));
 }
 
 TEST_F(TrashServiceTest, RestoreCountsWhatCameBack)
