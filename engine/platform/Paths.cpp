@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -39,14 +40,23 @@ std::string_view pathExtension(std::string_view path) noexcept
 
 std::string standardizedFileURLPath(std::string_view path)
 {
+    // A relative path is taken against the current folder. When that cannot be named (it was removed,
+    // or lies behind a folder we may not read), the path stays relative, so nothing else is named by it.
     std::string absolute;
-    if (path.empty() || path.front() != '/') {
-        std::string cwd(4096, '\0');
-        while (!::getcwd(cwd.data(), cwd.size())) cwd.resize(cwd.size() * 2);
-        cwd.resize(cwd.find('\0'));
-        absolute = cwd + "/" + std::string(path);
-    } else {
+    bool isAbsolute = !path.empty() && path.front() == '/';
+    if (isAbsolute) {
         absolute = path;
+    } else {
+        std::string cwd(4096, '\0');
+        while (!::getcwd(cwd.data(), cwd.size()) && errno == ERANGE) cwd.resize(cwd.size() * 2);
+        const std::size_t end = cwd.find('\0');
+        if (end != std::string::npos && end > 0 && cwd.front() == '/') {
+            cwd.resize(end);
+            absolute = cwd + "/" + std::string(path);
+            isAbsolute = true;
+        } else {
+            absolute = path;
+        }
     }
 
     std::vector<std::string_view> parts;
@@ -64,10 +74,10 @@ std::string standardizedFileURLPath(std::string_view path)
         }
         pos = end + 1;
     }
-    if (parts.empty()) return "/";
+    if (parts.empty()) return isAbsolute ? "/" : ".";
     std::string result;
     for (std::string_view part : parts) {
-        result.push_back('/');
+        if (isAbsolute || !result.empty()) result.push_back('/');
         result.append(part);
     }
     return result;

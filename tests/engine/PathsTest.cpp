@@ -77,5 +77,20 @@ TEST(PathsTest, StandardizedFileURLPathMakesRelativePathsAbsolute)
     EXPECT_EQ(standardizedFileURLPath("."), standardizedFileURLPath(here));
 }
 
+TEST(PathsTest, StandardizedFileURLPathKeepsRelativePathsWhenTheCurrentFolderIsGone)
+{
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    char gone[] = "/tmp/quarrow-cwd-XXXXXX";
+    ASSERT_NE(::mkdtemp(gone), nullptr);
+    ASSERT_EQ(::chdir(gone), 0);
+    ASSERT_EQ(::rmdir(gone), 0);
+    const std::string relative = standardizedFileURLPath("x/./y//");
+    const std::string dot = standardizedFileURLPath(".");
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_EQ(relative, "x/y");
+    EXPECT_EQ(dot, ".");
+}
+
 }  // namespace
 }  // namespace quarrow::platform
