@@ -96,7 +96,7 @@ private:
             return;
         }
         ++w.stats.directoryCount;
-        const std::uint64_t device = folderDevice(fd);
+        const FolderDevice device = FolderDevice::of(fd);
         w.children.clear();
         std::vector<Folder> subfolders;
         std::int64_t fileBytes = 0;
