@@ -5,13 +5,15 @@
 #   bench/compare.sh [TREE]
 #
 # Without TREE, a synthetic tree of 1,000,000 files in 50,000 folders is generated in a temporary folder
-# (FILES, FOLDERS and FANOUT override the shape) and removed at the end. RUNS (default 5) sets the timed
-# runs per tool; BUILD (default build-bench) is the build folder, configured in Release when missing.
+# (FILES, FOLDERS and FANOUT override the shape) and removed at the end. ROUNDS and RUNS (default 3
+# each) set how often every tool is timed; BUILD (default build-bench) is the build folder, configured in
+# Release when missing.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD:-$repo/build-bench}"
-runs="${RUNS:-5}"
+rounds="${ROUNDS:-3}"
+runs="${RUNS:-3}"
 
 # The tools compared against come from Debian.
 need=()
@@ -57,23 +59,30 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); processors: $processors"
 echo "scan_bench:   $("$bin/scan_bench" "$tree")"
 echo "floor_walk 8: $("$bin/floor_walk" "$tree" 8)"
 
-json="$workdir/times.json"
-hyperfine -N --style basic --warmup 1 --runs "$runs" --export-json "$json" \
-  -n scan_bench "$bin/scan_bench $tree" \
-  -n "floor_walk 8" "$bin/floor_walk $tree 8" \
-  -n "floor_walk $scanner_threads" "$bin/floor_walk $tree $scanner_threads" \
-  -n gdu "gdu -n -p -c -s $tree" \
-  -n ncdu "ncdu -0 -o /dev/null $tree" \
-  -n "du -s" "du -s $tree" >/dev/null
+# Other work on the machine comes and goes, so the tools take turns: ROUNDS rounds, each timing every
+# tool RUNS times after one warm-up, and the table gives the median and the best of all runs.
+for round in $(seq 1 "$rounds"); do
+  hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$workdir/round$round.json" \
+    -n scan_bench "$bin/scan_bench '$tree'" \
+    -n "floor_walk 8" "$bin/floor_walk '$tree' 8" \
+    -n "floor_walk $scanner_threads" "$bin/floor_walk '$tree' $scanner_threads" \
+    -n gdu "gdu -n -p -c -s '$tree'" \
+    -n ncdu "ncdu -0 -o /dev/null '$tree'" \
+    -n "du -s" "du -s '$tree'" >/dev/null
+done
 
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 printf '%-16s %9s %9s %9s %12s %12s\n' tool median_s min_s "gdu/tool" "tool/floor8" "tool/floor$scanner_threads"
-jq -r --arg wide "floor_walk $scanner_threads" '
-  (.results | map({(.command): .median}) | add) as $m
-  | .results[]
-  | [.command, .median, .min, ($m["gdu"] / .median), (.median / $m["floor_walk 8"]), (.median / $m[$wide])]
-  | @tsv' "$json" |
+jq -rs --arg wide "floor_walk $scanner_threads" '
+  def median: sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end;
+  [.[].results[]] | group_by(.command)
+  | map({key: .[0].command, value: (map(.times) | add)}) | from_entries as $t
+  | ($t | map_values({median: median, min: min})) as $s
+  | ["scan_bench", "floor_walk 8", $wide, "gdu", "ncdu", "du -s"][] as $name
+  | [$name, $s[$name].median, $s[$name].min, ($s["gdu"].median / $s[$name].median),
+     ($s[$name].median / $s["floor_walk 8"].median), ($s[$name].median / $s[$wide].median)]
+  | @tsv' "$workdir"/round*.json |
   while IFS=$'\t' read -r name median min vs_gdu vs_floor vs_wide; do
     printf '%-16s %9.3f %9.3f %9.2f %12.2f %12.2f\n' "$name" "$median" "$min" "$vs_gdu" "$vs_floor" "$vs_wide"
   done
