@@ -68,7 +68,7 @@ for round in $(seq 1 "$rounds"); do
     -n "floor_walk $scanner_threads" "$bin/floor_walk '$tree' $scanner_threads" \
     -n gdu "gdu -n -p -c -s '$tree'" \
     -n ncdu "ncdu -0 -o /dev/null '$tree'" \
-    -n "du -s" "du -s '$tree'" >/dev/null
+    -n "du -s" "du -s '$tree'" >/dev/null 2>"$workdir/hyperfine.log" || { cat "$workdir/hyperfine.log" >&2; exit 1; }
 done
 
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
