@@ -75,7 +75,8 @@ void* Arena::allocate(std::size_t bytes)
 FileNode* Arena::makeNode(std::string_view name, bool isDirectory, std::int64_t size, std::int64_t modTime)
 {
     if (name.size() > FileNode::kMaxNameLength) throw std::length_error("file name too long for a FileNode");
-    constexpr std::size_t nameOffset = offsetof(FileNode, nameStart_);
+    constexpr std::size_t nameOffset = FileNode::kNameOffset;
+    static_assert(offsetof(FileNode, nameStart_) == nameOffset);
     static_assert(nameOffset + sizeof FileNode::nameStart_ == sizeof(FileNode));
     const std::size_t nodeBytes = std::max(sizeof(FileNode), nameOffset + name.size());
     const std::size_t slotBytes = isDirectory ? sizeof(FileNode::ChildSlot) : 0;

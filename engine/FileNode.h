@@ -43,7 +43,10 @@ public:
     FileNode(const FileNode&) = delete;
     FileNode& operator=(const FileNode&) = delete;
 
-    std::string_view name() const noexcept { return {nameStart_, nameLength_}; }
+    std::string_view name() const noexcept
+    {
+        return {reinterpret_cast<const char*>(this) + kNameOffset, nameLength_};
+    }
     bool isDirectory() const noexcept { return isDirectory_; }
     std::int64_t modTime() const noexcept { return modTime_; }
 
@@ -80,6 +83,7 @@ public:
 private:
     friend class Arena;
     using ChildSlot = std::atomic<const ChildList*>;
+    static constexpr std::size_t kNameOffset = 19;
 
     FileNode(std::uint16_t nameLength, bool isDirectory, std::int64_t size, std::int64_t modTime) noexcept
         : size_(size), modTime_(modTime), nameLength_(nameLength), isDirectory_(isDirectory)
