@@ -140,25 +140,26 @@ private:
     }
 
     // Each listed folder holds the bytes of its own files; adding every folder into its parent, deepest
-    // first, gives each the sum of its children. Only folders are visited, not every node of the tree.
+    // first, gives each the sum of its children. Only folders are visited, not every node of the tree,
+    // and the workers' lists are sorted in place and taken level by level, so nothing is copied.
     void addUpFolderSizes()
     {
-        std::vector<std::size_t> atDepth;
-        for (const auto& list : listed_)
-            for (const Listed& f : list) {
-                if (f.depth >= atDepth.size()) atDepth.resize(f.depth + 1);
-                ++atDepth[f.depth];
-            }
-        // Positions of each depth in one array, the deepest at the front.
-        std::size_t position = 0;
-        for (std::size_t d = atDepth.size(); d-- > 0;) position += std::exchange(atDepth[d], position);
-        std::vector<std::pair<FileNode*, FileNode*>> deepestFirst(position);
+        std::uint32_t deepest = 0;
         for (auto& list : listed_) {
-            for (const Listed& f : list) deepestFirst[atDepth[f.depth]++] = {f.node, f.parent};
-            list = {};
+            std::sort(list.begin(), list.end(), [](const Listed& a, const Listed& b) { return a.depth > b.depth; });
+            if (!list.empty()) deepest = std::max(deepest, list.front().depth);
         }
-        for (const auto& [node, parent] : deepestFirst)
-            if (parent) parent->setSize(parent->size() + node->size());
+        std::vector<std::size_t> next(listed_.size(), 0);
+        for (std::uint32_t depth = deepest; depth > 0; --depth) {
+            for (std::size_t i = 0; i < listed_.size(); ++i) {
+                const std::vector<Listed>& list = listed_[i];
+                for (; next[i] < list.size() && list[next[i]].depth == depth; ++next[i]) {
+                    const Listed& f = list[next[i]];
+                    f.parent->setSize(f.parent->size() + f.node->size());
+                }
+            }
+        }
+        listed_.clear();
     }
 
     std::optional<Folder> pop()
