@@ -139,7 +139,7 @@ std::string childPath(std::string_view folderPath, std::string_view name)
     return path;
 }
 
-EntryResult applyEntryRules(const RawEntry& entry, std::string_view folderPath, std::uint64_t device,
+EntryResult applyEntryRules(const RawEntry& entry, std::string_view folderPath, const FolderDevice& device,
                             const std::vector<std::string>& skips, LinkedSizes& linked, ScanStats& stats,
                             Arena& arena)
 {
@@ -153,7 +153,7 @@ EntryResult applyEntryRules(const RawEntry& entry, std::string_view folderPath, 
     }
     std::int64_t size = entry.allocSize;
     if (entry.objType == VREG && entry.linkCount > 1 && entry.fileID != 0) {
-        const auto [it, inserted] = linked.try_emplace(FileIdentity{device, entry.fileID}, entry.allocSize);
+        const auto [it, inserted] = linked.try_emplace(FileIdentity{device.get(), entry.fileID}, entry.allocSize);
         if (!inserted) size = 0;
     }
     ++stats.fileCount;

@@ -58,6 +58,36 @@ bool isSkipped(std::string_view folderPath, std::string_view name, const std::ve
 // A folder's full path from its parent's path; the root "/" has the empty path.
 std::string childPath(std::string_view folderPath, std::string_view name);
 
+// The device of an open folder, for file identities.
+std::uint64_t folderDevice(int dirFD) noexcept;
+
+// A listed folder's device. Made with of(), it is read from the descriptor the first time a hard-linked
+// file needs it: most folders hold none, and one system call per folder is a measurable share of a scan.
+class FolderDevice {
+public:
+    // A device already known.
+    FolderDevice(std::uint64_t device) noexcept : device_(device) {}
+    static FolderDevice of(int dirFD) noexcept
+    {
+        FolderDevice d(0);
+        d.dirFD_ = dirFD;
+        return d;
+    }
+
+    std::uint64_t get() const noexcept
+    {
+        if (dirFD_ >= 0) {
+            device_ = folderDevice(dirFD_);
+            dirFD_ = -1;
+        }
+        return device_;
+    }
+
+private:
+    mutable std::uint64_t device_;
+    mutable int dirFD_ = -1;
+};
+
 // What the entry rules made of one record.
 struct EntryResult {
     enum class Kind { skipped, dropped, file, folder };
@@ -67,7 +97,7 @@ struct EntryResult {
 
 // Applies the entry rules to one record of the folder `folderPath` (empty for the root "/"), creating
 // the node in `arena` and updating `stats` and `linked`. `device` is the listed folder's device.
-EntryResult applyEntryRules(const RawEntry& entry, std::string_view folderPath, std::uint64_t device,
+EntryResult applyEntryRules(const RawEntry& entry, std::string_view folderPath, const FolderDevice& device,
                             const std::vector<std::string>& skips, LinkedSizes& linked, ScanStats& stats,
                             Arena& arena);
 
@@ -81,8 +111,5 @@ bool readFolder(int dirFD, std::byte* buffer, std::size_t bufferSize,
 // restores the platform's. Returns the previous one.
 using BulkReadFunction = int (*)(int, const platform::AttrList&, void*, std::size_t, std::uint64_t);
 BulkReadFunction setBulkReadForTesting(BulkReadFunction fn) noexcept;
-
-// The device of an open folder, for file identities.
-std::uint64_t folderDevice(int dirFD) noexcept;
 
 }  // namespace quarrow

@@ -2,9 +2,11 @@
 #include "FileNode.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace quarrow {
 
@@ -80,9 +82,16 @@ void* Arena::allocate(std::size_t bytes)
 
 FileNode* Arena::makeNode(std::string_view name, bool isDirectory, std::int64_t size, std::int64_t modTime)
 {
-    void* block = allocate(sizeof(FileNode) + name.size());
-    auto* node = new (block) FileNode(static_cast<std::uint32_t>(name.size()), isDirectory, size, modTime);
-    if (!name.empty()) std::memcpy(static_cast<char*>(block) + sizeof(FileNode), name.data(), name.size());
+    if (name.size() > FileNode::kMaxNameLength) throw std::length_error("file name too long for a FileNode");
+    constexpr std::size_t nameOffset = FileNode::kNameOffset;
+    static_assert(offsetof(FileNode, nameStart_) == nameOffset);
+    static_assert(nameOffset + sizeof FileNode::nameStart_ == sizeof(FileNode));
+    const std::size_t nodeBytes = std::max(sizeof(FileNode), nameOffset + name.size());
+    const std::size_t slotBytes = isDirectory ? sizeof(FileNode::ChildSlot) : 0;
+    char* block = static_cast<char*>(allocate(slotBytes + nodeBytes));
+    if (isDirectory) new (block) FileNode::ChildSlot(nullptr);
+    auto* node = new (block + slotBytes) FileNode(static_cast<std::uint16_t>(name.size()), isDirectory, size, modTime);
+    if (!name.empty()) std::memcpy(block + slotBytes + nameOffset, name.data(), name.size());
     return node;
 }
 

@@ -34,10 +34,10 @@ private:
     std::uint64_t count_;
 };
 
-// One file or folder. Names keep the raw bytes the file system returned and are stored right after the
-// node in the same arena block. Sizes and the children pointer are atomics so that readers on other
-// threads can walk the tree while the main thread performs tree surgery: a reader sees each folder's
-// children either before or after a change, never half of one.
+// One file or folder, packed: the name's raw bytes follow the fixed fields directly, and only folders
+// carry a children pointer, stored just before the node in the same arena block. Sizes and the children
+// pointer are atomics so that readers on other threads can walk the tree while the main thread performs
+// tree surgery: a reader sees each folder's children either before or after a change, never half of one.
 class FileNode {
 public:
     FileNode(const FileNode&) = delete;
@@ -45,7 +45,7 @@ public:
 
     std::string_view name() const noexcept
     {
-        return {reinterpret_cast<const char*>(this + 1), static_cast<std::size_t>(nameLength_)};
+        return {reinterpret_cast<const char*>(this) + kNameOffset, nameLength_};
     }
     bool isDirectory() const noexcept { return isDirectory_; }
     std::int64_t modTime() const noexcept { return modTime_; }
@@ -54,17 +54,23 @@ public:
     void setSize(std::int64_t size) noexcept { size_.store(size, std::memory_order_relaxed); }
 
     // Absent for files and for folders that were never listed or could not be opened.
-    bool hasChildren() const noexcept { return children_.load(std::memory_order_acquire) != nullptr; }
+    bool hasChildren() const noexcept { return childList() != nullptr; }
     // The children in file-system order; empty when absent.
     std::span<FileNode* const> children() const noexcept
     {
-        const ChildList* list = children_.load(std::memory_order_acquire);
+        const ChildList* list = childList();
         return list ? list->items() : std::span<FileNode* const>{};
     }
-    const ChildList* childList() const noexcept { return children_.load(std::memory_order_acquire); }
-    // Publishes a new children array; nullptr makes the children absent. The list must come from the
-    // arena of the same tree (or be ChildList::empty()).
-    void setChildren(const ChildList* list) noexcept { children_.store(list, std::memory_order_release); }
+    const ChildList* childList() const noexcept
+    {
+        return isDirectory_ ? childSlot()->load(std::memory_order_acquire) : nullptr;
+    }
+    // Publishes a new children array of a folder; nullptr makes the children absent. The list must come
+    // from the arena of the same tree (or be ChildList::empty()). A file has no children and ignores it.
+    void setChildren(const ChildList* list) noexcept
+    {
+        if (isDirectory_) childSlot()->store(list, std::memory_order_release);
+    }
 
     // The first child whose name equals `name` byte for byte, or nullptr.
     FileNode* child(std::string_view name) const noexcept;
@@ -74,21 +80,33 @@ public:
     // At most `limit` children of positive size, largest first; equal sizes keep child order.
     std::vector<FileNode*> largestChildren(int limit) const;
 
+    // The longest name a node can hold; file systems allow far shorter ones.
+    static constexpr std::size_t kMaxNameLength = 0xFFFF;
+
 private:
     friend class Arena;
-    FileNode(std::uint32_t nameLength, bool isDirectory, std::int64_t size, std::int64_t modTime) noexcept
+    using ChildSlot = std::atomic<const ChildList*>;
+    static constexpr std::size_t kNameOffset = 19;
+
+    FileNode(std::uint16_t nameLength, bool isDirectory, std::int64_t size, std::int64_t modTime) noexcept
         : size_(size), modTime_(modTime), nameLength_(nameLength), isDirectory_(isDirectory)
     {
+    }
+    ChildSlot* childSlot() const noexcept
+    {
+        return reinterpret_cast<ChildSlot*>(reinterpret_cast<std::uintptr_t>(this)) - 1;
     }
 
     std::atomic<std::int64_t> size_;
     std::int64_t modTime_;
-    std::atomic<const ChildList*> children_{nullptr};
-    std::uint32_t nameLength_;
+    std::uint16_t nameLength_;
     bool isDirectory_;
+    // The name's first bytes; the rest follow the node in its arena block.
+    char nameStart_[5] = {};
 };
 
-static_assert(sizeof(FileNode) == 32, "a node's fixed part is budgeted at 32 bytes");
+static_assert(sizeof(FileNode) == 24, "a node's fixed part, its first name bytes included, is budgeted at 24 bytes");
+static_assert(alignof(FileNode) == alignof(std::atomic<const ChildList*>));
 
 // Bump allocator for nodes, names and child arrays. One arena is used by one thread at a time; memory is
 // released only with the tree.

@@ -22,7 +22,16 @@ namespace {
 
 struct Folder {
     FileNode* node;
-    std::string path;  // full path; empty for the root "/"
+    std::string path;            // full path; empty for the root "/"
+    FileNode* parent = nullptr;  // nullptr for the root
+    std::uint32_t depth = 0;
+};
+
+// A folder that was listed, for adding up sizes once every worker has ended.
+struct Listed {
+    FileNode* node;
+    FileNode* parent;
+    std::uint32_t depth;
 };
 
 // Lives for one scan. Every mutable field is guarded by `mutex`; workers read and decode outside it.
@@ -35,7 +44,7 @@ public:
 
     ScanStats run(FileNode* root, std::string rootPath, int workers)
     {
-        queue_.push_back({root, std::move(rootPath)});
+        queue_.push_back({root, std::move(rootPath), nullptr, 0});
         pendingCount_ = 1;
         {
             std::vector<std::jthread> threads;
@@ -43,20 +52,22 @@ public:
             for (int i = 0; i < workers; ++i) threads.emplace_back([this] { workerLoop(); });
         }
         mergedStats_.totalBytes -= duplicateBytes_;
-        sumFolderSizes(root);
+        addUpFolderSizes();
         root->setSize(root->size() - duplicateBytes_);
         return mergedStats_;
     }
 
 private:
     struct Worker {
-        std::vector<std::byte> buffer = std::vector<std::byte>(kBulkReadBufferSize);
+        // Left uninitialised: only the part that records are written to ever becomes resident.
+        std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(kBulkReadBufferSize);
         LinkedSizes linked;
         ScanStats stats;
         std::int64_t sinceReport = 0;
         std::int64_t reportedFiles = 0;
         std::int64_t reportedBytes = 0;
         std::vector<FileNode*> children;
+        std::vector<Listed> listed;
     };
 
     void workerLoop()
@@ -69,6 +80,7 @@ private:
         }
         std::lock_guard lock(mutex_);
         mergedStats_ += w.stats;
+        listed_.push_back(std::move(w.listed));
         for (const auto& [id, size] : w.linked) {
             const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
             if (!inserted) duplicateBytes_ += size;
@@ -84,22 +96,27 @@ private:
             return;
         }
         ++w.stats.directoryCount;
-        const std::uint64_t device = folderDevice(fd);
+        const FolderDevice device = FolderDevice::of(fd);
         w.children.clear();
         std::vector<Folder> subfolders;
-        const bool failed = readFolder(fd, w.buffer.data(), w.buffer.size(), [&](const RawEntry& entry) {
+        std::int64_t fileBytes = 0;
+        const bool failed = readFolder(fd, w.buffer.get(), kBulkReadBufferSize, [&](const RawEntry& entry) {
             const EntryResult r = applyEntryRules(entry, folder.path, device, skips_, w.linked, w.stats, arena);
             if (r.kind == EntryResult::Kind::file) {
                 w.children.push_back(r.node);
+                fileBytes += r.node->size();
                 ++w.sinceReport;
             } else if (r.kind == EntryResult::Kind::folder) {
                 w.children.push_back(r.node);
-                subfolders.push_back({r.node, childPath(folder.path, r.node->name())});
+                subfolders.push_back({r.node, childPath(folder.path, r.node->name()), folder.node, folder.depth + 1});
             }
         });
         ::close(fd);
         if (failed) ++w.stats.skippedCount;
         folder.node->setChildren(arena.makeChildren(w.children));
+        // The folder's own files for now; its subfolders are added once every worker has ended.
+        folder.node->setSize(fileBytes);
+        w.listed.push_back({folder.node, folder.parent, folder.depth});
         push(std::move(subfolders));
         finishOne();
     }
@@ -120,6 +137,29 @@ private:
         w.reportedFiles = w.stats.fileCount;
         w.reportedBytes = w.stats.totalBytes;
         w.sinceReport = 0;
+    }
+
+    // Each listed folder holds the bytes of its own files; adding every folder into its parent, deepest
+    // first, gives each the sum of its children. Only folders are visited, not every node of the tree,
+    // and the workers' lists are sorted in place and taken level by level, so nothing is copied.
+    void addUpFolderSizes()
+    {
+        std::uint32_t deepest = 0;
+        for (auto& list : listed_) {
+            std::sort(list.begin(), list.end(), [](const Listed& a, const Listed& b) { return a.depth > b.depth; });
+            if (!list.empty()) deepest = std::max(deepest, list.front().depth);
+        }
+        std::vector<std::size_t> next(listed_.size(), 0);
+        for (std::uint32_t depth = deepest; depth > 0; --depth) {
+            for (std::size_t i = 0; i < listed_.size(); ++i) {
+                const std::vector<Listed>& list = listed_[i];
+                for (; next[i] < list.size() && list[next[i]].depth == depth; ++next[i]) {
+                    const Listed& f = list[next[i]];
+                    f.parent->setSize(f.parent->size() + f.node->size());
+                }
+            }
+        }
+        listed_.clear();
     }
 
     std::optional<Folder> pop()
@@ -165,6 +205,7 @@ private:
     std::int64_t pendingCount_ = 0;
     ScanStats mergedStats_;
     LinkedSizes mergedLinked_;
+    std::vector<std::vector<Listed>> listed_;
     std::int64_t duplicateBytes_ = 0;
     std::int64_t progressFiles_ = 0;
     std::int64_t progressBytes_ = 0;

@@ -105,8 +105,10 @@ int getattrlistbulk(int dirFD, const AttrList& attrs, void* buffer, std::size_t 
         return -1;
     }
     // Records are written into the caller's buffer; each is at most kMaxGrowth times the dirent it comes
-    // from, so reading at most a quarter of the buffer's size in dirents always fits.
-    alignas(8) char dirents[65536];
+    // from, so reading at most a quarter of the buffer's size in dirents always fits. A couple of hundred
+    // entries per call keep the part of each scan worker's buffer and stack that ever becomes resident
+    // small, while a large folder needs only one call more per couple of hundred statx calls.
+    alignas(8) char dirents[8192];
     const std::size_t direntBytes = std::min(sizeof dirents, bufferSize / kMaxGrowth);
     if (direntBytes < kDirentHeader + 256 + 8) {
         errno = EINVAL;
