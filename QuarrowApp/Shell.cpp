@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QUrl>
 
@@ -18,6 +20,15 @@ namespace quarrow {
 namespace {
 
 const QString kReadingFiles = QStringLiteral("Reading files");
+
+// The first item at or under `item` whose class is or derives from `className`.
+QQuickItem* findItemOfClass(QQuickItem* item, const char* className)
+{
+    if (item->inherits(className)) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItemOfClass(child, className)) return found;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -144,6 +155,20 @@ QString Shell::accessStatusSymbol(bool confirmed)
 }
 
 QString Shell::localPath(const QUrl& location) { return location.isLocalFile() ? location.toLocalFile() : QString(); }
+
+// The bar and its palette are Qt's private classes, so they are reached by their meta-object names; anything
+// missing (a native chooser, another Qt's structure) leaves the chooser as it is.
+bool Shell::tintFolderPathBar(QQuickItem* item)
+{
+    const QQuickWindow* window = item ? item->window() : nullptr;
+    QQuickItem* bar = window ? findItemOfClass(window->contentItem(), "QQuickFolderBreadcrumbBar") : nullptr;
+    if (!bar) return false;
+    auto* background = bar->property("background").value<QQuickItem*>();
+    const auto* palette = bar->property("palette").value<QObject*>();
+    if (!background || !palette || background->metaObject()->indexOfProperty("color") < 0) return false;
+    const QVariant base = palette->property("base");
+    return base.canConvert<QColor>() && background->setProperty("color", base);
+}
 
 bool Shell::runsFromBundle() { return FullDiskAccess::runsFromBundle(); }
 

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class QQuickItem;
+
 namespace quarrow {
 
 class Shell : public QObject {
@@ -67,6 +69,10 @@ public:
 
     // The file-system path of a location the folder chooser returned; empty for anything but a local file.
     Q_INVOKABLE static QString localPath(const QUrl& location);
+    // Qt 6.4's own folder chooser draws its path bar on a white field whatever the palette, under folder names
+    // in the window's text colour; this gives the field the palette's base colour, as the bar's text field
+    // already has. `item` is any item of the chooser's window; false when no open chooser is found there.
+    Q_INVOKABLE static bool tintFolderPathBar(QQuickItem* item);
 
     static bool runsFromBundle();
     // Opens the Trash folder of the user's home folder in the file manager; a failure is ignored.

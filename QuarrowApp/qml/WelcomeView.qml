@@ -22,6 +22,10 @@ ScrollView {
         id: folderDialog
         objectName: "folderDialog"
         acceptLabel: "Scan"
+        onVisibleChanged: {
+            if (visible)
+                Shell.tintFolderPathBar(welcome)
+        }
         onAccepted: {
             const path = Shell.localPath(selectedFolder)
             if (path !== "")

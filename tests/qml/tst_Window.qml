@@ -1,5 +1,6 @@
-// The window loads without a QML warning and shows the screen of each phase and section; section changes
-// cross-fade unless reduced motion is asked for; toasts appear and close, and Undo puts trashed items back.
+// The window loads without a QML warning and shows the screen of each phase and section; the folder chooser's
+// path reads on the dark palette; section changes cross-fade unless reduced motion is asked for; toasts appear
+// and close, and Undo puts trashed items back.
 import QtQuick
 import QtTest
 import Quarrow
@@ -69,6 +70,58 @@ TestCase {
         compare(AppState.phase, "welcome")
         compare(shownScreen(), "WelcomeView")
         render("welcome")
+        compare(testSupport.warnings(), [])
+    }
+
+    // Qt's folder chooser: its path bar, found by what it holds since its type is Qt's own.
+    function folderPathBar(item) {
+        if (item.separatorDelegate !== undefined && item.upButton !== undefined)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const bar = folderPathBar(item.children[i])
+            if (bar)
+                return bar
+        }
+        return null
+    }
+
+    // The contrast ratio of two colours, as accessibility guidelines measure it: 1 for none, 21 at most.
+    function contrast(a, b) {
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    function test_1_theFolderChoosersPathIsReadable() {
+        const welcome = findChild(window.contentItem, "WelcomeView")
+        const dialog = findChild(welcome, "folderDialog")
+        dialog.currentFolder = "file://" + testSupport.home
+        mouseClick(findChild(welcome, "chooseFolderCard"))
+        tryCompare(dialog, "visible", true)
+        // Popups are drawn above the window's content, under the window's root item.
+        let root = window.contentItem
+        while (root.parent)
+            root = root.parent
+        const bar = folderPathBar(root)
+        verify(bar)
+        const names = []
+        for (let i = 0; i < bar.contentChildren.length; ++i)
+            if (bar.contentChildren[i].folderName !== undefined)
+                names.push(bar.contentChildren[i])
+        verify(names.length > 1)
+        waitForRendering(root)
+        // The field as drawn, past the last folder name, against each name's text.
+        const image = grabImage(root)
+        const point = bar.mapToItem(root, bar.width - 4, bar.height / 2)
+        const field = image.pixel(point.x, point.y)
+        for (const name of names)
+            verify(contrast(field, name.contentItem.color) >= 4.5,
+                   name.folderName + ": " + name.contentItem.color + " on " + field)
+        image.save(testSupport.artefacts + "/folder-chooser.png")
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+        compare(AppState.phase, "welcome")
         compare(testSupport.warnings(), [])
     }
 
