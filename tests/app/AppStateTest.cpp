@@ -241,6 +241,52 @@ private slots:
         QCOMPARE(bytes, (QList<QVariant>{100, 300, 400}));
     }
 
+    // A worker's report can reach the main thread after the scan has returned; once the stage has moved on, the
+    // final counts stand, and a report of a scan that a newer one replaced never shows.
+    void lateProgressChangesNothing()
+    {
+        std::mutex mutex;
+        std::vector<ParallelScan::Progress> receivers;
+        Gate gate, secondGate;
+        const std::string first = fixture_->at("elsewhere");
+        AppState state(environment([&](const std::string& path, const ParallelScan::Progress& onProgress,
+                                       std::stop_token) {
+            {
+                std::lock_guard lock(mutex);
+                receivers.push_back(onProgress);
+            }
+            (path == first ? gate : secondGate).wait();
+            return syntheticResult("x", ScanStats{40, 2, 0, 400});
+        }));
+        const auto reportLate = [&](std::size_t scan, std::int64_t files, std::int64_t bytes) {
+            std::lock_guard lock(mutex);
+            receivers.at(scan)(files, bytes);
+        };
+
+        state.startScan(first);
+        QTRY_COMPARE(receivers.size(), std::size_t(1));
+        gate.release();
+        QTRY_COMPARE(state.scanStage(), QStringLiteral("Organizing your storage"));
+        reportLate(0, 1'000'000, 1'000'000'000);
+        waitForPhase(state, AppState::Phase::done);
+        QCoreApplication::processEvents();
+        QCOMPARE(state.progressFiles(), 40);
+        QCOMPARE(state.progressBytes(), 400);
+
+        // The next scan is reading; the earlier scan's receiver still holds the earlier request.
+        state.startScan(home_);
+        QCOMPARE(state.progressFiles(), 0);
+        QTRY_COMPARE(receivers.size(), std::size_t(2));
+        reportLate(0, 7, 7);
+        QTest::qWait(20);
+        QCOMPARE(state.progressFiles(), 0);
+        QCOMPARE(state.progressBytes(), 0);
+        reportLate(1, 5, 50);
+        QTRY_COMPARE(state.progressFiles(), 5);
+        secondGate.release();
+        waitForPhase(state, AppState::Phase::done);
+    }
+
     void onlyTheSecondOfTwoScansPublishes()
     {
         Gate gate;
