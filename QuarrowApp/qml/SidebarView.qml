@@ -162,7 +162,9 @@ Rectangle {
             symbol: "arrow.clockwise"
             text: "Rescan"
             font: Shell.font(12.5, Font.Medium)
-            onClicked: AppState.startScan(AppState.scanPath)
+            // Rescan what is shown: after a failed scan the results on screen are still those of the
+            // path they were scanned from, not of the path that failed.
+            onClicked: AppState.startScan(AppState.treePath)
         }
     }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QMetaObject>
 
+#include <utility>
+
 #include "SyntheticTree.h"
 
 namespace quarrow::testing {
@@ -55,6 +57,12 @@ void ShellFixture::prepareScan(qint64 trashBytes, qint64 skipped)
     skipped_ = skipped;
 }
 
+void ShellFixture::failNextScan()
+{
+    std::lock_guard lock(mutex_);
+    fail_ = true;
+}
+
 void ShellFixture::holdNextScan()
 {
     std::lock_guard lock(mutex_);
@@ -91,6 +99,7 @@ ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelS
             released_.wait(lock, [this] { return !holding_; });
         }
         progress_ = nullptr;
+        if (std::exchange(fail_, false)) throw ScanError::cannotOpen(path, ENOENT);
         trashBytes = trashBytes_;
         skipped = skipped_;
     }

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void prepareScan(qint64 trashBytes, qint64 skipped);
     // The next scan waits, reporting what reportProgress() gives, until releaseScan().
     Q_INVOKABLE void holdNextScan();
+    // The next scan fails as a root that cannot be examined.
+    Q_INVOKABLE void failNextScan();
     Q_INVOKABLE void reportProgress(qint64 files, qint64 bytes);
     Q_INVOKABLE void releaseScan();
 
@@ -59,6 +61,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool hold_ = false;
+    bool fail_ = false;
     bool holding_ = false;
     ParallelScan::Progress progress_;
     qint64 trashBytes_ = 0;

@@ -131,5 +131,20 @@ Item {
             compare(child("rescanButton").visible, false)
             compare(findChild(child("navRow_Browse"), "navButton").enabled, false)
         }
+
+        function test_7_rescanAfterAFailedScanRescansTheResultsShown() {
+            scanHome(0, 0)
+            fixture.failNextScan()
+            AppState.startScan(fixture.home + "/Documents")
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.showDiskAccess()
+            AppState.leaveDiskAccess()
+            compare(AppState.phase, "done")
+            compare(AppState.treePath, fixture.home)
+            mouseClick(child("rescanButton"))
+            compare(AppState.scanPath, fixture.home)
+            tryCompare(AppState, "phase", "done", 5000)
+            compare(AppState.treePath, fixture.home)
+        }
     }
 }
