@@ -115,6 +115,44 @@ TEST(ParallelScanTest, AStopRequestEndsTheScanEarly)
     EXPECT_LT(r.stats.fileCount, 200);
 }
 
+// A bulk read that requests a stop while it reads the folder `at`.
+struct StopInside {
+    static inline std::stop_source source;
+    static inline ino_t at = 0;
+
+    static int read(int fd, const platform::AttrList& attrs, void* buffer, std::size_t size, std::uint64_t options)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_ino == at) source.request_stop();
+        return platform::getattrlistbulk(fd, attrs, buffer, size, options);
+    }
+};
+
+TEST(ParallelScanTest, AStopDuringTheScanKeepsTheFolderBeingListedAndNothingAfterIt)
+{
+    TempTree t;
+    makeFiles(t, 20, 10);
+    t.file("top-level", 8192);
+    struct stat st;
+    ASSERT_EQ(::lstat(t.path().c_str(), &st), 0);
+    StopInside::source = std::stop_source();
+    StopInside::at = st.st_ino;
+    const BulkReadFunction previous = setBulkReadForTesting(&StopInside::read);
+    const auto r = ParallelScan::scan(t.path(), std::nullopt, {}, StopInside::source.get_token());
+    setBulkReadForTesting(previous);
+
+    // The root's listing finishes; the folders it found stay unlisted, and the sizes still add up.
+    const std::int64_t file = TempTree::allocated(t.at("top-level"));
+    EXPECT_EQ(r.stats, (ScanStats{1, 1, 0, file}));
+    ASSERT_EQ(r.root->children().size(), 21u);
+    for (const FileNode* c : r.root->children()) {
+        if (c->isDirectory()) {
+            EXPECT_FALSE(c->hasChildren()) << c->name();
+        }
+    }
+    EXPECT_EQ(r.root->size(), file);
+}
+
 TEST(ParallelScanTest, BuildsTheSameTreeAsTheSequentialScanner)
 {
     TempTree t;
