@@ -16,9 +16,10 @@ constexpr std::size_t roundUp8(std::size_t n) { return (n + 7) & ~std::size_t{7}
 
 const ChildList* ChildList::empty() noexcept
 {
-    // Storage for a header with no items; never written after construction.
-    alignas(ChildList) static const std::uint64_t storage[1] = {0};
-    return reinterpret_cast<const ChildList*>(storage);
+    // A real ChildList object: reading count_ through a cast of some other object's storage would break
+    // the aliasing rules.
+    static constexpr ChildList list(0);
+    return &list;
 }
 
 FileNode* FileNode::child(std::string_view name) const noexcept

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quarrow {
@@ -30,7 +32,7 @@ public:
 
 private:
     friend class Arena;
-    explicit ChildList(std::uint64_t count) : count_(count) {}
+    explicit constexpr ChildList(std::uint64_t count) : count_(count) {}
     std::uint64_t count_;
 };
 
@@ -43,6 +45,9 @@ public:
     FileNode(const FileNode&) = delete;
     FileNode& operator=(const FileNode&) = delete;
 
+    // Taken from the node's address, not from nameStart_: a name longer than that member runs on into the
+    // arena block, and bounds checks that follow a member array (fortified string functions, strict
+    // bounds sanitizers) would stop at its five bytes.
     std::string_view name() const noexcept
     {
         return {reinterpret_cast<const char*>(this) + kNameOffset, nameLength_};
@@ -92,9 +97,13 @@ private:
         : size_(size), modTime_(modTime), nameLength_(nameLength), isDirectory_(isDirectory)
     {
     }
+    // The slot is its own object, made by makeNode() in the bytes just before the node. Step back over it
+    // in bytes and launder: arithmetic on a ChildSlot* that points at a FileNode, or a detour through an
+    // integer, is undefined and free for the optimiser to break.
     ChildSlot* childSlot() const noexcept
     {
-        return reinterpret_cast<ChildSlot*>(reinterpret_cast<std::uintptr_t>(this)) - 1;
+        const auto* self = reinterpret_cast<const std::byte*>(this);
+        return std::launder(reinterpret_cast<ChildSlot*>(const_cast<std::byte*>(self - sizeof(ChildSlot))));
     }
 
     std::atomic<std::int64_t> size_;
@@ -107,6 +116,8 @@ private:
 
 static_assert(sizeof(FileNode) == 24, "a node's fixed part, its first name bytes included, is budgeted at 24 bytes");
 static_assert(alignof(FileNode) == alignof(std::atomic<const ChildList*>));
+// offsetof(FileNode, nameStart_) is only defined for a standard-layout class.
+static_assert(std::is_standard_layout_v<FileNode>);
 
 // Bump allocator for nodes, names and child arrays. One arena is used by one thread at a time; memory is
 // released only with the tree.

@@ -11,8 +11,8 @@ inline constexpr int kFolderOpenFlags = 0x100100;  // O_RDONLY | O_DIRECTORY | O
 int folderOpenFlags() noexcept;
 
 // Opens `path` as a folder. A path longer than the system accepts is opened through its ancestors, one
-// component at a time, none of them followed if it is a symbolic link. Returns the descriptor or -1
-// with errno.
+// component at a time, with the same meaning as a plain open: the ancestors may be symbolic links, the
+// folder itself is never followed. Returns the descriptor or -1 with errno.
 int openFolder(const std::string& path) noexcept;
 
 // Opens the folder `name` inside the open folder `parentFD`, with the same flags.

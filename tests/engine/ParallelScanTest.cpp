@@ -6,13 +6,17 @@
 #include <ftw.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 
 #include "BulkScanner.h"
+#include "DirectoryReader.h"
 #include "ParallelScan.h"
 #include "SyntheticTree.h"
 #include "TempTree.h"
+#include "platform/BulkRead.h"
 
 namespace quarrow {
 namespace {
@@ -111,6 +115,44 @@ TEST(ParallelScanTest, AStopRequestEndsTheScanEarly)
     EXPECT_LT(r.stats.fileCount, 200);
 }
 
+// A bulk read that requests a stop while it reads the folder `at`.
+struct StopInside {
+    static inline std::stop_source source;
+    static inline ino_t at = 0;
+
+    static int read(int fd, const platform::AttrList& attrs, void* buffer, std::size_t size, std::uint64_t options)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_ino == at) source.request_stop();
+        return platform::getattrlistbulk(fd, attrs, buffer, size, options);
+    }
+};
+
+TEST(ParallelScanTest, AStopDuringTheScanKeepsTheFolderBeingListedAndNothingAfterIt)
+{
+    TempTree t;
+    makeFiles(t, 20, 10);
+    t.file("top-level", 8192);
+    struct stat st;
+    ASSERT_EQ(::lstat(t.path().c_str(), &st), 0);
+    StopInside::source = std::stop_source();
+    StopInside::at = st.st_ino;
+    const BulkReadFunction previous = setBulkReadForTesting(&StopInside::read);
+    const auto r = ParallelScan::scan(t.path(), std::nullopt, {}, StopInside::source.get_token());
+    setBulkReadForTesting(previous);
+
+    // The root's listing finishes; the folders it found stay unlisted, and the sizes still add up.
+    const std::int64_t file = TempTree::allocated(t.at("top-level"));
+    EXPECT_EQ(r.stats, (ScanStats{1, 1, 0, file}));
+    ASSERT_EQ(r.root->children().size(), 21u);
+    for (const FileNode* c : r.root->children()) {
+        if (c->isDirectory()) {
+            EXPECT_FALSE(c->hasChildren()) << c->name();
+        }
+    }
+    EXPECT_EQ(r.root->size(), file);
+}
+
 TEST(ParallelScanTest, BuildsTheSameTreeAsTheSequentialScanner)
 {
     TempTree t;
@@ -134,6 +176,70 @@ TEST(ParallelScanTest, BuildsTheSameTreeAsTheSequentialScanner)
     same(parallel.root, sequential, t.path());
     EXPECT_EQ(parallel.stats, bulk.stats());
     EXPECT_EQ(parallel.root->size(), sequential->size());
+}
+
+// A bulk read that holds the first read of each chosen folder until all of them are being read, so
+// that each is listed by a different worker.
+struct HeldFolders {
+    static inline std::mutex mutex;
+    static inline std::condition_variable cond;
+    static inline std::set<ino_t> waiting;
+    static inline std::size_t held = 0;
+    static inline std::size_t inside = 0;
+
+    static int read(int fd, const platform::AttrList& attrs, void* buffer, std::size_t size, std::uint64_t options)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            std::unique_lock lock(mutex);
+            if (waiting.erase(st.st_ino)) {
+                ++inside;
+                cond.notify_all();
+                cond.wait_for(lock, std::chrono::seconds(10), [] { return inside == held; });
+            }
+        }
+        return platform::getattrlistbulk(fd, attrs, buffer, size, options);
+    }
+};
+
+TEST(ParallelScanTest, AHardLinkMetFirstByTwoWorkersIsCorrectedInTheTotalAndTheRootOnly)
+{
+    TempTree t;
+    t.file("one/original", 64 * 1024);
+    t.hardlink("one/original", "two/link");
+    t.file("two/own", 8192);
+    t.file("elsewhere", 4096);
+    const std::int64_t linked = TempTree::allocated(t.at("one/original"));
+    const std::int64_t own = TempTree::allocated(t.at("two/own"));
+    const std::int64_t elsewhere = TempTree::allocated(t.at("elsewhere"));
+    {
+        std::lock_guard lock(HeldFolders::mutex);
+        HeldFolders::waiting = {};
+        for (const char* folder : {"one", "two"}) {
+            struct stat st;
+            ASSERT_EQ(::lstat(t.at(folder).c_str(), &st), 0);
+            HeldFolders::waiting.insert(st.st_ino);
+        }
+        HeldFolders::held = HeldFolders::waiting.size();
+        HeldFolders::inside = 0;
+    }
+    struct Restore {
+        BulkReadFunction previous = setBulkReadForTesting(&HeldFolders::read);
+        ~Restore() { setBulkReadForTesting(previous); }
+    };
+    const auto r = [&] {
+        Restore restore;
+        return ParallelScan::scan(t.path());
+    }();
+    ASSERT_EQ(HeldFolders::inside, 2u) << "the two folders were not listed at the same time";
+
+    // Each worker met the file first: both folders keep its size, and so would every folder between
+    // them and the root; the total and the root count it once.
+    EXPECT_EQ(testing::nodeAt(r.root, "one")->size(), linked);
+    EXPECT_EQ(testing::nodeAt(r.root, "two")->size(), linked + own);
+    EXPECT_EQ(r.stats.totalBytes, linked + own + elsewhere);
+    EXPECT_EQ(r.root->size(), linked + own + elsewhere);
+    EXPECT_EQ(r.stats.fileCount, 4);
 }
 
 // Allocated bytes of every entry that is not a folder, hard links once, counted with nftw.

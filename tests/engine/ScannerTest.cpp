@@ -192,8 +192,12 @@ TEST_P(TreeScannerTest, NamesKeepTheirBytesAndPathsBuiltFromThemOpen)
 TEST_P(TreeScannerTest, TreesDeeperThanTheLongestPathAreScannedWhole)
 {
     TempTree t;
+    t.mkdir("base/top");
+    // A root reached through a symbolic link above it must list just as deep: only the folders inside the
+    // tree are never followed, not the ancestors the caller named.
+    t.symlink(t.at("base"), "alias");
     const std::string component(200, 'd');
-    int fd = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(t.at("base/top").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     const int levels = PATH_MAX / 200 + 5;
     for (int i = 0; i < levels; ++i) {
@@ -209,15 +213,24 @@ TEST_P(TreeScannerTest, TreesDeeperThanTheLongestPathAreScannedWhole)
     ::close(f);
     ::close(fd);
 
-    const Outcome o = scan(t.path());
-    EXPECT_EQ(o.stats.skippedCount, 0);
-    EXPECT_EQ(o.stats.directoryCount, levels + 1);
-    EXPECT_EQ(o.stats.fileCount, 1);
-    EXPECT_GE(o.root->size(), 4096);
-    const FileNode* n = o.root;
-    for (int i = 0; i < levels; ++i) n = n->child(component);
-    ASSERT_NE(n, nullptr);
-    EXPECT_NE(n->child("bottom.txt"), nullptr);
+    // The last root is relative to the current folder.
+    const std::string roots[] = {t.at("base/top"), t.at("alias/top"), "alias/top"};
+    char cwd[PATH_MAX];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(t.path().c_str()), 0);
+    for (const std::string& root : roots) {
+        SCOPED_TRACE(root);
+        const Outcome o = scan(root);
+        EXPECT_EQ(o.stats.skippedCount, 0);
+        EXPECT_EQ(o.stats.directoryCount, levels + 1);
+        EXPECT_EQ(o.stats.fileCount, 1);
+        EXPECT_GE(o.root->size(), 4096);
+        const FileNode* n = o.root;
+        for (int i = 0; i < levels && n; ++i) n = n->child(component);
+        ASSERT_NE(n, nullptr);
+        EXPECT_NE(n->child("bottom.txt"), nullptr);
+    }
+    ASSERT_EQ(::chdir(cwd), 0);
 }
 
 TEST_P(TreeScannerTest, AFolderThatCannotBeOpenedStaysAsAnEmptyLookingFolder)
