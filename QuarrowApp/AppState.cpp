@@ -162,66 +162,26 @@ void AppState::setPhase(Phase phase)
     emit showFDAHintChanged();
 }
 
-void AppState::setSection(Section section)
-{
-    if (section_ == section) return;
-    section_ = section;
-    emit sectionChanged();
-}
+void AppState::setSection(Section section) { assign(section_, section, &AppState::sectionChanged); }
 
 void AppState::setSectionName(const QString& raw)
 {
     if (const auto section = sectionFromRawValue(raw)) setSection(*section);
 }
 
-void AppState::setScanPath(const std::string& path)
-{
-    if (scanPath_ == path) return;
-    scanPath_ = path;
-    emit scanPathChanged();
-}
+void AppState::setScanPath(const std::string& path) { assign(scanPath_, path, &AppState::scanPathChanged); }
 
-void AppState::setScanStage(const QString& stage)
-{
-    if (scanStage_ == stage) return;
-    scanStage_ = stage;
-    emit scanStageChanged();
-}
+void AppState::setScanStage(const QString& stage) { assign(scanStage_, stage, &AppState::scanStageChanged); }
 
-void AppState::setProgressFiles(qint64 files)
-{
-    if (progressFiles_ == files) return;
-    progressFiles_ = files;
-    emit progressFilesChanged();
-}
+void AppState::setProgressFiles(qint64 files) { assign(progressFiles_, files, &AppState::progressFilesChanged); }
 
-void AppState::setProgressBytes(qint64 bytes)
-{
-    if (progressBytes_ == bytes) return;
-    progressBytes_ = bytes;
-    emit progressBytesChanged();
-}
+void AppState::setProgressBytes(qint64 bytes) { assign(progressBytes_, bytes, &AppState::progressBytesChanged); }
 
-void AppState::setScanDate(const QDateTime& date)
-{
-    if (scanDate_ == date) return;
-    scanDate_ = date;
-    emit scanDateChanged();
-}
+void AppState::setScanDate(const QDateTime& date) { assign(scanDate_, date, &AppState::scanDateChanged); }
 
-void AppState::setVolumeTotal(qint64 bytes)
-{
-    if (volumeTotal_ == bytes) return;
-    volumeTotal_ = bytes;
-    emit volumeTotalChanged();
-}
+void AppState::setVolumeTotal(qint64 bytes) { assign(volumeTotal_, bytes, &AppState::volumeTotalChanged); }
 
-void AppState::setVolumeFree(qint64 bytes)
-{
-    if (volumeFree_ == bytes) return;
-    volumeFree_ = bytes;
-    emit volumeFreeChanged();
-}
+void AppState::setVolumeFree(qint64 bytes) { assign(volumeFree_, bytes, &AppState::volumeFreeChanged); }
 
 void AppState::setStats(const std::optional<ScanStats>& stats)
 {
@@ -267,12 +227,7 @@ void AppState::raiseTreeVersion()
     emit trashBytesChanged();
 }
 
-void AppState::setDiskAccessConfirmed(bool confirmed)
-{
-    if (diskAccessConfirmed_ == confirmed) return;
-    diskAccessConfirmed_ = confirmed;
-    emit diskAccessConfirmedChanged();
-}
+void AppState::setDiskAccessConfirmed(bool confirmed) { assign(diskAccessConfirmed_, confirmed, &AppState::diskAccessConfirmedChanged); }
 
 void AppState::setBrowsePath(const QString& path)
 {

@@ -211,6 +211,14 @@ private:
     QString treePathText() const { return QString::fromStdString(treePath_); }
     QVariant toastValue() const;
 
+    // Stores `value` and notifies observers, but only when it differs from what is held.
+    template <class T> void assign(T& field, const T& value, void (AppState::*changed)())
+    {
+        if (field == value) return;
+        field = value;
+        emit(this->*changed)();
+    }
+
     void setPhase(Phase phase);
     void setScanPath(const std::string& path);
     void setScanStage(const QString& stage);
