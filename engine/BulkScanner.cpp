@@ -10,6 +10,18 @@
 
 namespace quarrow {
 
+namespace {
+
+// A listed folder's size is the sum of its children's, which are final by the time it is called.
+void setSizeFromChildren(FileNode* folder)
+{
+    std::int64_t total = 0;
+    for (const FileNode* c : folder->children()) total += c->size();
+    folder->setSize(total);
+}
+
+}  // namespace
+
 BulkScanner::BulkScanner() : BulkScanner(Options{}) {}
 
 BulkScanner::BulkScanner(Options options)
@@ -44,9 +56,7 @@ FileNode* BulkScanner::scan(const std::string& path)
     FileNode* root = arena_->makeNode(name, true, 0, st.st_mtim.tv_sec);
     scanChildren(root, fd, path == "/" ? std::string() : path);
     ::close(fd);
-    std::int64_t total = 0;
-    for (FileNode* c : root->children()) total += c->size();
-    root->setSize(total);
+    setSizeFromChildren(root);
     tree_->setRoot(root);
     return root;
 }
@@ -77,46 +87,13 @@ void BulkScanner::scanChildren(FileNode* folder, int dirFD, const std::string& d
                 ++stats_.directoryCount;
                 scanChildren(r.node, fd, childPath(dirPath, r.node->name()));
                 ::close(fd);
-                std::int64_t total = 0;
-                for (FileNode* c : r.node->children()) total += c->size();
-                r.node->setSize(total);
+                setSizeFromChildren(r.node);
             }
             children.push_back(r.node);
         }
     });
     if (failed) ++stats_.skippedCount;
     folder->setChildren(arena_->makeChildren(children));
-}
-
-std::int64_t sumFolderSizes(FileNode* root)
-{
-    if (!root->hasChildren()) return root->size();
-    // Post-order: a folder is summed after all of its children have been.
-    struct Frame {
-        FileNode* node;
-        std::size_t next;
-        std::int64_t total;
-    };
-    std::vector<Frame> stack{{root, 0, 0}};
-    std::int64_t result = 0;
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        const auto children = top.node->children();
-        if (top.next < children.size()) {
-            FileNode* c = children[top.next++];
-            if (c->hasChildren()) {
-                stack.push_back({c, 0, 0});
-            } else {
-                top.total += c->size();
-            }
-            continue;
-        }
-        top.node->setSize(top.total);
-        result = top.total;
-        stack.pop_back();
-        if (!stack.empty()) stack.back().total += result;
-    }
-    return result;
 }
 
 }  // namespace quarrow

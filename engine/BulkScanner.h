@@ -49,8 +49,4 @@ private:
     Arena* arena_;
 };
 
-// A folder's size is the sum of its children's sizes; files and unlisted folders keep theirs.
-// Walks iteratively, so deep trees cannot exhaust the stack.
-std::int64_t sumFolderSizes(FileNode* root);
-
 }  // namespace quarrow
