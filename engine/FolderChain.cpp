@@ -7,29 +7,18 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Paths.h"
+
 namespace quarrow {
 
 namespace {
-
-std::vector<std::string> components(std::string_view path)
-{
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        const std::size_t slash = path.find('/', pos);
-        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > pos) parts.emplace_back(path.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return parts;
-}
 
 // The number of components of `home` when `path` is `home` or lies inside it, else 0.
 std::size_t homeDepth(std::string_view path, std::string_view home)
 {
     if (home.empty() || home.front() != '/' || home == "/" || !path.starts_with(home)) return 0;
     if (path.size() != home.size() && path[home.size()] != '/') return 0;
-    return components(home).size();
+    return platform::pathComponents(home).size();
 }
 
 constexpr int kLookupFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -61,7 +50,7 @@ FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home
         chain.refusal_ = cannotInspectMessage(errno);
         return chain;
     }
-    const std::vector<std::string> parts = components(folderPath);
+    const std::vector<std::string_view> parts = platform::pathComponents(folderPath);
     const std::size_t homeStep = homeDepth(folderPath, home);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i] == "." || parts[i] == "..") {
@@ -69,12 +58,13 @@ FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home
             chain.refusal_ = kParentStepMessage;
             return chain;
         }
-        platform::UniqueFd next(::openat(chain.folder_.get(), parts[i].c_str(), kLookupFlags));
+        const std::string name(parts[i]);
+        platform::UniqueFd next(::openat(chain.folder_.get(), name.c_str(), kLookupFlags));
         if (!next.valid()) {
             const int error = errno;
             const bool isHome = i + 1 == homeStep;
             chain.refusal_ =
-                isHome ? std::string(kOutsideHomeMessage) : refusalFor(chain.folder_.get(), parts[i], error);
+                isHome ? std::string(kOutsideHomeMessage) : refusalFor(chain.folder_.get(), name, error);
             return chain;
         }
         chain.folder_ = std::move(next);

@@ -41,14 +41,8 @@ std::size_t componentCount(std::string_view path)
 
 bool hasParentStep(std::string_view path)
 {
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        const std::size_t slash = path.find('/', pos);
-        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (path.substr(pos, end - pos) == "..") return true;
-        pos = end + 1;
-    }
-    return false;
+    const std::vector<std::string_view> parts = platform::pathComponents(path);
+    return std::ranges::find(parts, "..") != parts.end();
 }
 
 std::string normalized(const std::string& path)

@@ -29,19 +29,6 @@ constexpr const char* kTopLevelLibraryMessage = "Top-level Library folders stay 
 
 std::atomic<TrashMoveFunction> g_trashMove{&platform::moveToTrash};
 
-std::vector<std::string_view> components(std::string_view path)
-{
-    std::vector<std::string_view> parts;
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        const std::size_t slash = path.find('/', pos);
-        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end > pos) parts.push_back(path.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return parts;
-}
-
 bool usableHome(std::string_view home) { return !home.empty() && home.front() == '/' && home != "/"; }
 
 // The rule on a path that is already standardised.
@@ -54,12 +41,12 @@ Verdict judgeStandardized(std::string_view path, std::string_view home)
     if (path.size() <= home.size() + 1 || !path.starts_with(home) || path[home.size()] != '/')
         return Verdict::refused(kOutsideHomeMessage);
 
-    const std::vector<std::string_view> parts = components(path.substr(home.size() + 1));
+    const std::vector<std::string_view> parts = platform::pathComponents(path.substr(home.size() + 1));
     if (parts.empty()) return Verdict::refused(kHomeFolderMessage);
     if (parts[0] != "Library") return Verdict::allowed();
     if (parts.size() == 1) return Verdict::refused(kLibraryMessage);
     for (std::string_view root : cleanableLibraryRoots) {
-        const std::vector<std::string_view> rootParts = components(root);
+        const std::vector<std::string_view> rootParts = platform::pathComponents(root);
         if (rootParts.size() < parts.size() && std::equal(rootParts.begin(), rootParts.end(), parts.begin() + 1))
             return Verdict::allowed();
     }

@@ -78,17 +78,11 @@ std::optional<std::vector<FileNode*>> chainThrough(std::string_view path, FileNo
 
     std::vector<FileNode*> nodes{root};
     const std::string_view rest = path.substr(base.size() + 1);
-    std::size_t pos = 0;
-    while (pos < rest.size()) {
-        const std::size_t slash = rest.find('/', pos);
-        const std::size_t end = slash == std::string_view::npos ? rest.size() : slash;
-        if (end > pos) {
-            const FileNode* last = nodes.back();
-            FileNode* next = edits.hasChildren(last) ? edits.child(last, rest.substr(pos, end - pos)) : nullptr;
-            if (!next) return std::nullopt;
-            nodes.push_back(next);
-        }
-        pos = end + 1;
+    for (const std::string_view name : platform::pathComponents(rest)) {
+        const FileNode* last = nodes.back();
+        FileNode* next = edits.hasChildren(last) ? edits.child(last, name) : nullptr;
+        if (!next) return std::nullopt;
+        nodes.push_back(next);
     }
     return nodes;
 }

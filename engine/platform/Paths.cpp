@@ -38,6 +38,19 @@ std::string_view pathExtension(std::string_view path) noexcept
     return {};
 }
 
+std::vector<std::string_view> pathComponents(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        const std::size_t slash = path.find('/', pos);
+        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end > pos) parts.push_back(path.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return parts;
+}
+
 std::string standardizedFileURLPath(std::string_view path)
 {
     // A relative path is taken against the current folder. When that cannot be named (it was removed,
@@ -60,19 +73,13 @@ std::string standardizedFileURLPath(std::string_view path)
     }
 
     std::vector<std::string_view> parts;
-    const std::string_view view(absolute);
-    std::size_t pos = 0;
-    while (pos < view.size()) {
-        const std::size_t slash = view.find('/', pos);
-        const std::size_t end = slash == std::string_view::npos ? view.size() : slash;
-        const std::string_view part = view.substr(pos, end - pos);
-        if (part.empty() || part == ".") {
-        } else if (part == "..") {
+    for (const std::string_view part : pathComponents(absolute)) {
+        if (part == ".") continue;
+        if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else {
             parts.push_back(part);
         }
-        pos = end + 1;
     }
     if (parts.empty()) return isAbsolute ? "/" : ".";
     std::string result;
@@ -91,14 +98,8 @@ namespace {
 
 void appendComponents(std::string_view path, std::vector<std::string>& parts)
 {
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        const std::size_t slash = path.find('/', pos);
-        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-        const std::string_view part = path.substr(pos, end - pos);
-        if (!part.empty() && part != ".") parts.emplace_back(part);
-        pos = end + 1;
-    }
+    for (const std::string_view part : pathComponents(path))
+        if (part != ".") parts.emplace_back(part);
 }
 
 std::string joinAbsolute(const std::vector<std::string>& parts)

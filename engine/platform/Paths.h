@@ -4,11 +4,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarrow::platform {
 
 // The last component: trailing slashes are ignored, "/" stays "/", "" stays "".
 std::string_view lastPathComponent(std::string_view path) noexcept;
+
+// The non-empty components of `path` in order, as views into it: "/a//b/" gives "a" and "b"; "." and
+// ".." are components like any other.
+std::vector<std::string_view> pathComponents(std::string_view path);
 
 // The name a scan gives its root: the last component, or the whole path when that is empty.
 std::string_view rootName(std::string_view path) noexcept;

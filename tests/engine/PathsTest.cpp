@@ -23,6 +23,22 @@ TEST(PathsTest, LastPathComponent)
     for (const auto& [in, out] : cases) EXPECT_EQ(lastPathComponent(in), out) << in;
 }
 
+TEST(PathsTest, PathComponents)
+{
+    using Parts = std::vector<std::string_view>;
+    const std::pair<const char*, Parts> cases[] = {
+        {"", {}},
+        {"/", {}},
+        {"///", {}},
+        {"/Users/ann", {"Users", "ann"}},
+        {"//Users///ann//", {"Users", "ann"}},
+        {"relative/name", {"relative", "name"}},
+        {"/a/./../b", {"a", ".", "..", "b"}},
+        {"/caf\xC3\xA9/\xFF", {"caf\xC3\xA9", "\xFF"}},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(pathComponents(in), out) << in;
+}
+
 TEST(PathsTest, RootNameFallsBackToTheWholePath)
 {
     EXPECT_EQ(rootName("/"), "/");
