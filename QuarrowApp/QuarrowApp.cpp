@@ -39,7 +39,7 @@ bool QuarrowApp::newWindow()
 {
     // One engine for every window: its singletons, AppState among them, are shared by all of them.
     const qsizetype before = engine_.rootObjects().size();
-    engine_.load(QUrl(qmlImportPath() + QStringLiteral("/Quarrow/qml/Main.qml")));
+    engine_.load(QUrl(qmlImportPath() + QStringLiteral("/Quarrow/qml/shell/Main.qml")));
     return engine_.rootObjects().size() > before;
 }
 

@@ -6,7 +6,7 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlregistration.h>
 
-#include "AppState.h"
+#include "state/AppState.h"
 
 namespace quarrow {
 

@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "AppIcon.h"
-#include "FullDiskAccess.h"
+#include "shell/AppIcon.h"
+#include "state/FullDiskAccess.h"
 #include "QuarrowApp.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)

@@ -2,11 +2,11 @@
 // a million nodes; and one treemap layout of the largest size the treemap screen asks for.
 #include <benchmark/benchmark.h>
 
-#include "Categorizer.h"
-#include "DevJunkScan.h"
+#include "analysis/Categorizer.h"
+#include "analysis/DevJunkScan.h"
 #include "SyntheticTree.h"
-#include "SystemDataScan.h"
-#include "TreemapLayout.h"
+#include "analysis/SystemDataScan.h"
+#include "analysis/TreemapLayout.h"
 
 namespace quarrow {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "RemovalBatch.h"
+#include "removal/RemovalBatch.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "ParallelScan.h"
+#include "scan/ParallelScan.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "QuarrowApp.h"
-#include "RemovalBatch.h"
+#include "removal/RemovalBatch.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
 

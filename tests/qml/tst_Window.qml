@@ -42,7 +42,7 @@ TestCase {
     }
 
     function initTestCase() {
-        const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/Main.qml")
+        const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = component.createObject(null)
         verify(window)

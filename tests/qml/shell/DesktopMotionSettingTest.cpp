@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "Accessibility.h"
-#include "DesktopMotionSetting.h"
+#include "state/Accessibility.h"
+#include "state/DesktopMotionSetting.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <optional>
 
-#include "AppState.h"
-#include "ParallelScan.h"
+#include "state/AppState.h"
+#include "scan/ParallelScan.h"
 
 namespace quarrow::testing {
 

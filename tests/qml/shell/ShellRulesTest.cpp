@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-#include "AppIcon.h"
-#include "ContinuousCorners.h"
-#include "Shell.h"
+#include "shell/AppIcon.h"
+#include "shell/ContinuousCorners.h"
+#include "shell/Shell.h"
 
 using quarrow::Shell;
 

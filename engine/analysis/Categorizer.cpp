@@ -1,0 +1,205 @@
+#include "analysis/Categorizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/Paths.h"
+
+namespace quarrow::Categorizer {
+
+namespace {
+
+using Totals = std::array<std::int64_t, allCategories.size()>;
+
+void add(Totals& totals, Category category, std::int64_t bytes) { totals[static_cast<std::size_t>(category)] += bytes; }
+
+// The four extension sets folded into one open-addressing table, earlier sets winning, keyed by the
+// lower-cased extension packed into an integer: a file costs one multiplication and a probe or two.
+class ExtensionTable {
+public:
+    ExtensionTable()
+    {
+        const std::pair<const NameSet*, Category> sets[] = {
+            {&imageExts(), Category::photosVideos},
+            {&videoExts(), Category::photosVideos},
+            {&audioExts(), Category::music},
+            {&docExts(), Category::documents},
+        };
+        for (const auto& [set, category] : sets) {
+            for (std::string_view ext : *set) {
+                const std::optional<std::uint64_t> key = pack(ext);
+                if (!key) throw std::logic_error("extension too long for the table");
+                std::size_t i = slot(*key);
+                while (keys_[i] != 0 && keys_[i] != *key) i = (i + 1) % kSlots;
+                if (keys_[i] != 0) continue;  // already given by an earlier set
+                keys_[i] = *key;
+                categories_[i] = category;
+            }
+        }
+    }
+
+    Category find(std::string_view ext) const noexcept
+    {
+        const std::optional<std::uint64_t> key = pack(ext);
+        if (!key) return Category::other;
+        for (std::size_t i = slot(*key);; i = (i + 1) % kSlots) {
+            if (keys_[i] == *key) return categories_[i];
+            if (keys_[i] == 0) return Category::other;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 128;  // under half full, so probes stay short
+
+    // Up to seven bytes, ASCII letters folded to lower case (every member of the sets is ASCII; other
+    // bytes stay as they are), with the length in the low byte; never 0.
+    static std::optional<std::uint64_t> pack(std::string_view ext) noexcept
+    {
+        if (ext.empty() || ext.size() > 7) return std::nullopt;
+        std::uint64_t key = 0;
+        for (char c : ext) {
+            const auto b = static_cast<unsigned char>(c);
+            key = key << 8 | (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+        }
+        return key << 8 | ext.size();
+    }
+
+    static std::size_t slot(std::uint64_t key) noexcept { return (key * 0x9E3779B97F4A7C15ull) >> 57; }
+
+    std::array<std::uint64_t, kSlots> keys_{};
+    std::array<Category, kSlots> categories_{};
+};
+
+const ExtensionTable& extensionTable()
+{
+    static const ExtensionTable table;
+    return table;
+}
+
+// Everything below a folder that is neither a tool folder nor one counted whole. Iterative, since a scanned
+// tree may be deeper than a thread's stack allows.
+void walkGeneric(const FileNode& start, Totals& totals)
+{
+    const NameSet& junk = devJunkDirNames();
+    std::vector<const FileNode*> pending{&start};
+    while (!pending.empty()) {
+        const FileNode& node = *pending.back();
+        pending.pop_back();
+        if (!node.isDirectory()) {
+            add(totals, fileCategory(node.name()), node.size());
+        } else if (junk.contains(node.name())) {
+            add(totals, Category::devJunk, node.size());
+        } else {
+            const auto children = node.children();
+            pending.insert(pending.end(), children.begin(), children.end());
+        }
+    }
+}
+
+void walkLibrary(const FileNode& child, Totals& totals)
+{
+    const std::string_view name = child.name();
+    Category category = Category::systemData;
+    if (name == "Mail" || name == "Messages")
+        category = Category::mail;
+    else if (name == "CloudStorage" || name == "Mobile Documents")
+        category = Category::cloud;
+    else if (name == "Developer")
+        category = Category::devJunk;
+    add(totals, category, child.size());
+}
+
+void walkTopLevel(const FileNode& node, Totals& totals)
+{
+    const std::string_view name = node.name();
+    if (name == "Library") {
+        for (const FileNode* child : node.children()) walkLibrary(*child, totals);
+        return;
+    }
+    // Every other name that stands for a category is counted whole, file or folder alike.
+    const Category category = displayCategory(name);
+    if (category == Category::other)
+        walkGeneric(node, totals);
+    else
+        add(totals, category, node.size());
+}
+
+}  // namespace
+
+const NameSet& devJunkDirNames()
+{
+    static const NameSet set{"node_modules", ".git", "DerivedData", "__pycache__", ".venv", "venv",
+                             ".build",       "Pods", ".gradle",     ".tox",        "target"};
+    return set;
+}
+
+const NameSet& hiddenToolDirNames()
+{
+    static const NameSet set{".cache",      ".npm",     ".cargo",  ".m2",     ".ollama", ".docker",
+                             ".pnpm-store", ".yarn",    ".rustup", ".nvm",    ".gem",    ".cocoapods",
+                             ".android",    ".unsloth", ".local",  ".vscode", ".cursor"};
+    return set;
+}
+
+const NameSet& imageExts()
+{
+    static const NameSet set{"jpg", "jpeg", "png", "heic", "heif", "gif", "tiff",
+                             "raw", "cr2",  "nef", "webp", "svg",  "bmp", "psd"};
+    return set;
+}
+
+const NameSet& videoExts()
+{
+    static const NameSet set{"mp4", "mov", "mkv", "avi", "webm", "m4v", "mpg", "wmv"};
+    return set;
+}
+
+const NameSet& audioExts()
+{
+    static const NameSet set{"mp3", "wav", "aac", "flac", "m4a", "aiff", "ogg", "mid"};
+    return set;
+}
+
+const NameSet& docExts()
+{
+    static const NameSet set{"pdf",     "doc", "docx", "txt", "md",   "rtf", "pages", "key",
+                             "numbers", "xls", "xlsx", "ppt", "pptx", "csv", "epub"};
+    return set;
+}
+
+std::vector<CategoryTotal> homeTotals(const FileNode& root)
+{
+    Totals totals{};
+    for (const FileNode* child : root.children()) walkTopLevel(*child, totals);
+
+    std::vector<CategoryTotal> result;
+    for (Category category : allCategories) {
+        const std::int64_t bytes = totals[static_cast<std::size_t>(category)];
+        if (bytes > 0) result.push_back({category, bytes});
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const CategoryTotal& a, const CategoryTotal& b) { return a.bytes > b.bytes; });
+    return result;
+}
+
+Category fileCategory(std::string_view name) { return extensionTable().find(platform::pathExtension(name)); }
+
+Category displayCategory(std::string_view topLevelName)
+{
+    const std::string_view n = topLevelName;
+    if (n == "Pictures" || n == "Movies") return Category::photosVideos;
+    if (n == "Music") return Category::music;
+    if (n == "Documents" || n == "Desktop") return Category::documents;
+    if (n == "Downloads") return Category::downloads;
+    if (n == "Applications") return Category::apps;
+    if (n == ".Trash") return Category::trash;
+    if (n == "Library") return Category::systemData;
+    if (hiddenToolDirNames().contains(n)) return Category::devJunk;
+    return Category::other;
+}
+
+}  // namespace quarrow::Categorizer

@@ -1,0 +1,33 @@
+// Divides the home folder's part of a scanned tree into plain-language category totals, by names alone.
+// Reads the tree only; call it where nothing changes the tree at the same time.
+#pragma once
+
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "analysis/Category.h"
+#include "FileNode.h"
+
+namespace quarrow::Categorizer {
+
+// Constant sets, built on first use. Names are compared byte for byte; the extension sets are lower case.
+using NameSet = std::unordered_set<std::string_view>;
+const NameSet& devJunkDirNames();
+const NameSet& hiddenToolDirNames();
+const NameSet& imageExts();
+const NameSet& videoExts();
+const NameSet& audioExts();
+const NameSet& docExts();
+
+// One total per category above 0, largest first; equal totals keep the categories' order. Visits each node
+// of the home folder's subtree at most once and never enters a folder that is counted whole.
+std::vector<CategoryTotal> homeTotals(const FileNode& root);
+
+// The category a file's extension gives: photosVideos, music, documents or other.
+Category fileCategory(std::string_view name);
+
+// The one category that a direct child of the home folder stands for, by its name.
+Category displayCategory(std::string_view topLevelName);
+
+}  // namespace quarrow::Categorizer

@@ -1,0 +1,76 @@
+#include "removal/FolderChain.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/Paths.h"
+
+namespace quarrow {
+
+namespace {
+
+// The number of components of `home` when `path` is `home` or lies inside it, else 0.
+std::size_t homeDepth(std::string_view path, std::string_view home)
+{
+    if (home.empty() || home.front() != '/' || home == "/" || !path.starts_with(home)) return 0;
+    if (path.size() != home.size() && path[home.size()] != '/') return 0;
+    return platform::pathComponents(home).size();
+}
+
+constexpr int kLookupFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Why `name` in `parentFD` could not be opened as a folder, in the order the rule asks: cannot be
+// inspected, a symbolic link, not a folder.
+std::string refusalFor(int parentFD, const std::string& name, int openError)
+{
+    struct stat st;
+    if (::fstatat(parentFD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return cannotInspectMessage(errno);
+    if (S_ISLNK(st.st_mode)) return kSymbolicLinkMessage;
+    if (!S_ISDIR(st.st_mode)) return kNotFolderMessage;
+    return cannotInspectMessage(openError);
+}
+
+}  // namespace
+
+std::string cannotInspectMessage(int error) { return std::string(kCannotInspectPrefix) + std::strerror(error) + "."; }
+
+FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home)
+{
+    FolderChain chain;
+    if (folderPath.empty() || folderPath.front() != '/') {
+        chain.refusal_ = cannotInspectMessage(EINVAL);
+        return chain;
+    }
+    chain.folder_.reset(::open("/", kLookupFlags));
+    if (!chain.folder_.valid()) {
+        chain.refusal_ = cannotInspectMessage(errno);
+        return chain;
+    }
+    const std::vector<std::string_view> parts = platform::pathComponents(folderPath);
+    const std::size_t homeStep = homeDepth(folderPath, home);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == "." || parts[i] == "..") {
+            // Never reached with a standardised path; a ".." step would leave the checked folders.
+            chain.refusal_ = kParentStepMessage;
+            return chain;
+        }
+        const std::string name(parts[i]);
+        platform::UniqueFd next(::openat(chain.folder_.get(), name.c_str(), kLookupFlags));
+        if (!next.valid()) {
+            const int error = errno;
+            const bool isHome = i + 1 == homeStep;
+            chain.refusal_ =
+                isHome ? std::string(kOutsideHomeMessage) : refusalFor(chain.folder_.get(), name, error);
+            return chain;
+        }
+        chain.folder_ = std::move(next);
+        if (i + 1 == homeStep) chain.home_.reset(::fcntl(chain.folder_.get(), F_DUPFD_CLOEXEC, 0));
+    }
+    return chain;
+}
+
+}  // namespace quarrow

@@ -1,0 +1,160 @@
+#include "removal/TrashService.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "removal/FolderChain.h"
+#include "SystemError.h"
+#include "platform/FolderListing.h"
+#include "platform/HomeFolder.h"
+#include "platform/Paths.h"
+#include "platform/Trash.h"
+#include "platform/TreeRemoval.h"
+#include "platform/UniqueFd.h"
+
+namespace quarrow::TrashService {
+
+namespace {
+
+constexpr const char* kHomeFolderMessage = "That's your entire user folder.";
+constexpr const char* kLibraryMessage =
+    "Your Library folder keeps your Mac working — Quarrow never touches it whole.";
+constexpr const char* kProtectedMessage = "This folder holds settings and account data your apps depend on.";
+constexpr const char* kTopLevelLibraryMessage = "Top-level Library folders stay — clean inside them instead.";
+
+std::atomic<TrashMoveFunction> g_trashMove{&platform::moveToTrash};
+
+bool usableHome(std::string_view home) { return !home.empty() && home.front() == '/' && home != "/"; }
+
+// The rule on a path that is already standardised.
+Verdict judgeStandardized(std::string_view path, std::string_view home)
+{
+    // Without a usable home folder nothing lies inside it: an empty one would otherwise admit every
+    // absolute path, a relative one every relative path.
+    if (!usableHome(home)) return Verdict::refused(kOutsideHomeMessage);
+    if (path == home) return Verdict::refused(kHomeFolderMessage);
+    if (path.size() <= home.size() + 1 || !path.starts_with(home) || path[home.size()] != '/')
+        return Verdict::refused(kOutsideHomeMessage);
+
+    const std::vector<std::string_view> parts = platform::pathComponents(path.substr(home.size() + 1));
+    if (parts.empty()) return Verdict::refused(kHomeFolderMessage);
+    if (parts[0] != "Library") return Verdict::allowed();
+    if (parts.size() == 1) return Verdict::refused(kLibraryMessage);
+    for (std::string_view root : cleanableLibraryRoots) {
+        const std::vector<std::string_view> rootParts = platform::pathComponents(root);
+        if (rootParts.size() < parts.size() && std::equal(rootParts.begin(), rootParts.end(), parts.begin() + 1))
+            return Verdict::allowed();
+    }
+    if (protectedLibraryDirs().contains(parts[1])) return Verdict::refused(kProtectedMessage);
+    if (parts.size() == 2) return Verdict::refused(kTopLevelLibraryMessage);
+    return Verdict::allowed();
+}
+
+// Where an item that the rule allows is, reached through descriptors.
+struct Location {
+    std::string home;
+    std::string path;  // the standardised path that was judged
+    std::string name;
+    FolderChain parent;
+};
+
+Location locate(std::string_view path)
+{
+    // The system reads a path only up to its first NUL, so the rule would judge one path and the walk
+    // and the move would act on another (".../Library\0x/Preferences" is judged outside Library).
+    if (path.find('\0') != std::string_view::npos) throw SystemError(EINVAL);
+    const std::string home = platform::homeFolder();
+    std::string standardized = platform::standardizedPath(path, home);
+    if (const Verdict v = judgeStandardized(standardized, home); !v.isAllowed()) throw TrashError::refused(v.message);
+    FolderChain parent = FolderChain::walk(platform::deletingLastPathComponent(standardized), home);
+    if (!parent.ok()) throw TrashError::refused(parent.refusal());
+    std::string name(platform::lastPathComponent(standardized));
+    return {home, std::move(standardized), std::move(name), std::move(parent)};
+}
+
+}  // namespace
+
+const std::set<std::string, std::less<>>& protectedLibraryDirs()
+{
+    static const std::set<std::string, std::less<>> names = {
+        "Keychains", "Preferences", "Mail", "Messages", "Mobile Documents", "CloudStorage", "Containers",
+        "Group Containers", "Application Support", "Accounts", "Autosave Information", "Biome",
+        "Daemon Containers",
+    };
+    return names;
+}
+
+Verdict verdict(std::string_view forTrashing, std::string_view home)
+{
+    return judgeStandardized(platform::standardizedPath(forTrashing, platform::homeFolder()), home);
+}
+
+std::optional<std::string> trash(std::string_view path)
+{
+    const Location item = locate(path);
+    return g_trashMove.load(std::memory_order_relaxed)(item.parent.fd(), item.name, item.parent.homeFd(), item.home);
+}
+
+void deleteForever(std::string_view path)
+{
+    const Location item = locate(path);
+    platform::RemovalOutcome outcome = platform::removeEntry(item.parent.fd(), item.name, item.path);
+    if (outcome.error != 0 || !outcome.entryFailures.empty())
+        throw SystemError(outcome.error != 0 ? outcome.error : ENOTEMPTY, std::move(outcome.entryFailures));
+}
+
+RestoreResult restoreReporting(const std::vector<TrashedItem>& items)
+{
+    RestoreResult result;
+    for (const TrashedItem& item : items) {
+        if (const int error = platform::moveBack(item.trashURL, item.originalPath); error != 0) {
+            result.failedItems.push_back(item);
+            result.failures.push_back(item.originalPath + ": " + std::strerror(error));
+        } else {
+            result.restoredPaths.push_back(item.originalPath);
+        }
+    }
+    return result;
+}
+
+std::int64_t restore(const std::vector<TrashedItem>& items)
+{
+    return static_cast<std::int64_t>(restoreReporting(items).restoredPaths.size());
+}
+
+TrashContentsResult trashContents(std::string_view of)
+{
+    TrashContentsResult result;
+    const std::string folder(of);
+    std::vector<platform::FolderEntry> entries;
+    // A folder path with a NUL cannot be listed: the system would list the part before the NUL.
+    const platform::UniqueFd fd(folder.find('\0') == std::string::npos
+                                    ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                    : -1);
+    if (!fd.valid() || platform::readFolderEntries(fd.get(), entries) != 0) {
+        result.failed = 1;
+        return result;
+    }
+    for (const platform::FolderEntry& entry : entries) {
+        const std::string child = folder + "/" + entry.name;
+        try {
+            if (std::optional<std::string> location = trash(child))
+                result.trashed.push_back({child, std::move(*location)});
+        } catch (const EngineError&) {
+            ++result.failed;
+        }
+    }
+    return result;
+}
+
+TrashMoveFunction setTrashMoveForTesting(TrashMoveFunction fn) noexcept
+{
+    return g_trashMove.exchange(fn ? fn : &platform::moveToTrash);
+}
+
+}  // namespace quarrow::TrashService

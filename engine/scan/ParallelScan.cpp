@@ -1,0 +1,245 @@
+#include "scan/ParallelScan.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "scan/BulkScanner.h"
+#include "scan/DirectoryReader.h"
+#include "platform/Folders.h"
+#include "platform/Paths.h"
+#include "platform/Processors.h"
+
+namespace quarrow::ParallelScan {
+
+namespace {
+
+struct Folder {
+    FileNode* node;
+    std::string path;            // full path; empty for the root "/"
+    FileNode* parent = nullptr;  // nullptr for the root
+    std::uint32_t depth = 0;
+};
+
+// A folder that was listed, for adding up sizes once every worker has ended.
+struct Listed {
+    FileNode* node;
+    FileNode* parent;
+    std::uint32_t depth;
+};
+
+// Lives for one scan. Every mutable field is guarded by `mutex`; workers read and decode outside it.
+class Engine {
+public:
+    Engine(FileTree& tree, std::vector<std::string> skips, const Progress& onProgress, std::stop_token stop)
+        : tree_(tree), skips_(std::move(skips)), onProgress_(onProgress), stop_(std::move(stop))
+    {
+    }
+
+    ScanStats run(FileNode* root, std::string rootPath, int workers)
+    {
+        queue_.push_back({root, std::move(rootPath), nullptr, 0});
+        pendingCount_ = 1;
+        {
+            std::vector<std::jthread> threads;
+            threads.reserve(static_cast<std::size_t>(workers));
+            for (int i = 0; i < workers; ++i) threads.emplace_back([this] { workerLoop(); });
+        }
+        mergedStats_.totalBytes -= duplicateBytes_;
+        addUpFolderSizes();
+        root->setSize(root->size() - duplicateBytes_);
+        return mergedStats_;
+    }
+
+private:
+    struct Worker {
+        // Left uninitialised: only the part that records are written to ever becomes resident.
+        std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(kBulkReadBufferSize);
+        LinkedSizes linked;
+        ScanStats stats;
+        std::int64_t sinceReport = 0;
+        std::int64_t reportedFiles = 0;
+        std::int64_t reportedBytes = 0;
+        std::vector<FileNode*> children;
+        std::vector<Listed> listed;
+    };
+
+    void workerLoop()
+    {
+        Worker w;
+        Arena& arena = tree_.newArena();
+        while (std::optional<Folder> folder = pop()) {
+            listFolder(w, arena, *folder);
+            report(w);
+        }
+        std::lock_guard lock(mutex_);
+        mergedStats_ += w.stats;
+        listed_.push_back(std::move(w.listed));
+        for (const auto& [id, size] : w.linked) {
+            const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
+            if (!inserted) duplicateBytes_ += size;
+        }
+    }
+
+    void listFolder(Worker& w, Arena& arena, const Folder& folder)
+    {
+        const int fd = platform::openFolder(folder.path);
+        if (fd < 0) {
+            ++w.stats.skippedCount;
+            finishOne();
+            return;
+        }
+        ++w.stats.directoryCount;
+        const FolderDevice device = FolderDevice::of(fd);
+        w.children.clear();
+        std::vector<Folder> subfolders;
+        std::int64_t fileBytes = 0;
+        const bool failed = readFolder(fd, w.buffer.get(), kBulkReadBufferSize, [&](const RawEntry& entry) {
+            const EntryResult r = applyEntryRules(entry, folder.path, device, skips_, w.linked, w.stats, arena);
+            if (r.kind == EntryResult::Kind::file) {
+                w.children.push_back(r.node);
+                fileBytes += r.node->size();
+                ++w.sinceReport;
+            } else if (r.kind == EntryResult::Kind::folder) {
+                w.children.push_back(r.node);
+                subfolders.push_back({r.node, childPath(folder.path, r.node->name()), folder.node, folder.depth + 1});
+            }
+        });
+        ::close(fd);
+        if (failed) ++w.stats.skippedCount;
+        folder.node->setChildren(arena.makeChildren(w.children));
+        // The folder's own files for now; its subfolders are added once every worker has ended.
+        folder.node->setSize(fileBytes);
+        w.listed.push_back({folder.node, folder.parent, folder.depth});
+        push(std::move(subfolders));
+        finishOne();
+    }
+
+    void report(Worker& w)
+    {
+        if (w.sinceReport < kProgressInterval || !onProgress_) return;
+        std::int64_t files = 0;
+        std::int64_t bytes = 0;
+        {
+            std::lock_guard lock(mutex_);
+            progressFiles_ += w.stats.fileCount - w.reportedFiles;
+            progressBytes_ += w.stats.totalBytes - w.reportedBytes;
+            files = progressFiles_;
+            bytes = progressBytes_;
+        }
+        onProgress_(files, bytes);
+        w.reportedFiles = w.stats.fileCount;
+        w.reportedBytes = w.stats.totalBytes;
+        w.sinceReport = 0;
+    }
+
+    // Each listed folder holds the bytes of its own files; adding every folder into its parent, deepest
+    // first, gives each the sum of its children. Only folders are visited, not every node of the tree,
+    // and the workers' lists are sorted in place and taken level by level, so nothing is copied.
+    void addUpFolderSizes()
+    {
+        std::uint32_t deepest = 0;
+        for (auto& list : listed_) {
+            std::sort(list.begin(), list.end(), [](const Listed& a, const Listed& b) { return a.depth > b.depth; });
+            if (!list.empty()) deepest = std::max(deepest, list.front().depth);
+        }
+        std::vector<std::size_t> next(listed_.size(), 0);
+        for (std::uint32_t depth = deepest; depth > 0; --depth) {
+            for (std::size_t i = 0; i < listed_.size(); ++i) {
+                const std::vector<Listed>& list = listed_[i];
+                for (; next[i] < list.size() && list[next[i]].depth == depth; ++next[i]) {
+                    const Listed& f = list[next[i]];
+                    f.parent->setSize(f.parent->size() + f.node->size());
+                }
+            }
+        }
+        listed_.clear();
+    }
+
+    std::optional<Folder> pop()
+    {
+        std::unique_lock lock(mutex_);
+        // Waits until there is work or nothing is pending any more; a stop request wakes every waiter.
+        cond_.wait(lock, stop_, [this] { return !queue_.empty() || pendingCount_ <= 0; });
+        if (stop_.stop_requested() || queue_.empty()) return std::nullopt;
+        Folder f = std::move(queue_.back());
+        queue_.pop_back();
+        return f;
+    }
+
+    void push(std::vector<Folder> folders)
+    {
+        if (folders.empty()) return;
+        {
+            std::lock_guard lock(mutex_);
+            pendingCount_ += static_cast<std::int64_t>(folders.size());
+            for (Folder& f : folders) queue_.push_back(std::move(f));
+        }
+        cond_.notify_all();
+    }
+
+    void finishOne()
+    {
+        bool done = false;
+        {
+            std::lock_guard lock(mutex_);
+            done = --pendingCount_ <= 0;
+        }
+        if (done) cond_.notify_all();
+    }
+
+    FileTree& tree_;
+    const std::vector<std::string> skips_;
+    const Progress& onProgress_;
+    const std::stop_token stop_;
+
+    std::mutex mutex_;
+    std::condition_variable_any cond_;
+    std::vector<Folder> queue_;
+    std::int64_t pendingCount_ = 0;
+    ScanStats mergedStats_;
+    LinkedSizes mergedLinked_;
+    std::vector<std::vector<Listed>> listed_;
+    std::int64_t duplicateBytes_ = 0;
+    std::int64_t progressFiles_ = 0;
+    std::int64_t progressBytes_ = 0;
+};
+
+}  // namespace
+
+int workerCount(int activeProcessors) noexcept { return std::max(4, 2 * activeProcessors); }
+
+Result scan(const std::string& path, const std::optional<std::vector<std::string>>& skipPrefixes,
+            const Progress& onProgress, std::stop_token stop)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) throw ScanError::cannotOpen(path, errno);
+
+    Result result;
+    result.tree = std::make_shared<FileTree>();
+    Arena& arena = result.tree->mainArena();
+    const std::string_view name = platform::rootName(path);
+
+    if (!S_ISDIR(st.st_mode)) {
+        const std::int64_t size = static_cast<std::int64_t>(st.st_blocks) * 512;
+        result.root = arena.makeNode(name, false, size, st.st_mtim.tv_sec);
+        result.stats.fileCount = 1;
+        result.stats.totalBytes = size;
+    } else {
+        result.root = arena.makeNode(name, true, 0, st.st_mtim.tv_sec);
+        Engine engine(*result.tree, skipPrefixes ? *skipPrefixes : BulkScanner::defaultRootSkips(path), onProgress,
+                      std::move(stop));
+        result.stats = engine.run(result.root, path == "/" ? std::string() : path,
+                                  workerCount(platform::activeProcessorCount()));
+    }
+    result.tree->setRoot(result.root);
+    return result;
+}
+
+}  // namespace quarrow::ParallelScan

@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PrivateMounts.h"
+#include "SystemError.h"
+#include "TempHome.h"
+#include "removal/TrashService.h"
+
+namespace quarrow::TrashService {
+namespace {
+
+using testing::TempHome;
+
+const char* const kHome = "That's your entire user folder.";
+const char* const kOutside = "Quarrow only removes files inside your user folder.";
+const char* const kLibrary = "Your Library folder keeps your Mac working — Quarrow never touches it whole.";
+const char* const kProtected = "This folder holds settings and account data your apps depend on.";
+const char* const kTopLevel = "Top-level Library folders stay — clean inside them instead.";
+const char* const kLink = "This location passes through a symbolic link. Choose the original folder instead.";
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(TrashServiceVerdictTest, TheSafetyRule)
+{
+    const std::string H = "/Users/ann";
+    const std::pair<std::string, const char*> cases[] = {
+        {H, kHome},
+        {H + "/", kHome},
+        {H + "/Documents/..", kHome},
+        {"/Users/ann2", kOutside},
+        {"/Users/ann2/Documents", kOutside},
+        {"/Users", kOutside},
+        {"/", kOutside},
+        {"/Applications/Tool.app", kOutside},
+        {"", kOutside},
+        {"Users/ann/Documents", kOutside},
+        {H + "/../bob/x", kOutside},
+        {H + "/Documents", nullptr},
+        {H + "/Pictures", nullptr},
+        {H + "/.Trash", nullptr},
+        {H + "/Documents/Library/Preferences", nullptr},
+        {H + "/library/Preferences", nullptr},
+        {H + "/Library", kLibrary},
+        {H + "/Library/", kLibrary},
+        {H + "/Documents/../Library", kLibrary},
+        {H + "/Library/Caches", nullptr},
+        {H + "/Library/Caches/com.app/blob", nullptr},
+        {H + "/Library/Logs/x.log", nullptr},
+        {H + "/Library/Developer", nullptr},
+        {H + "/Library/Application Support/MobileSync/Backup", nullptr},
+        {H + "/Library/Application Support/MobileSync/Backup/device/file", nullptr},
+        {H + "/Library/Application Support/MobileSync", kProtected},
+        {H + "/Library/Application Support/MobileSync/Other", kProtected},
+        {H + "/Library/Application Support", kProtected},
+        {H + "/Library/Preferences/a.plist", kProtected},
+        {H + "//Library/./Preferences", kProtected},
+        {H + "/Library/Containers", kProtected},
+        {H + "/Library/Fonts", kTopLevel},
+        {H + "/Library/caches", kTopLevel},
+        {H + "/Library/Fonts/x.ttf", nullptr},
+    };
+    for (const auto& [path, message] : cases) {
+        const Verdict expected = message ? Verdict::refused(message) : Verdict::allowed();
+        EXPECT_EQ(verdict(path, H), expected) << path;
+    }
+}
+
+TEST(TrashServiceVerdictTest, EveryProtectedLibraryFolderAndItsContentsAreRefused)
+{
+    const char* const names[] = {"Keychains", "Preferences", "Mail", "Messages", "Mobile Documents",
+                                 "CloudStorage", "Containers", "Group Containers", "Application Support",
+                                 "Accounts", "Autosave Information", "Biome", "Daemon Containers"};
+    EXPECT_EQ(protectedLibraryDirs().size(), std::size(names));
+    for (const char* name : names) {
+        const std::string folder = std::string("/Users/ann/Library/") + name;
+        EXPECT_EQ(verdict(folder, "/Users/ann"), Verdict::refused(kProtected)) << name;
+        EXPECT_EQ(verdict(folder + "/x", "/Users/ann"), Verdict::refused(kProtected)) << name;
+    }
+}
+
+TEST(TrashServiceVerdictTest, AnUnusableHomeFolderRefusesEverything)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "/etc/passwd"},
+        {"", "/Users/ann/Documents"},
+        {"Users/ann", "Users/ann/Documents"},
+        {"/", "/etc"},
+        {"/", "/Users/ann/Documents"},
+        {"/Users/ann/", "/Users/ann/Documents"},
+    };
+    for (const auto& [home, path] : cases)
+        EXPECT_EQ(verdict(path, home), Verdict::refused(kOutside)) << "home '" << home << "', path " << path;
+}
+
+TEST(TrashServiceVerdictTest, TildeStandsForThePlatformsHomeFolder)
+{
+    TempHome h;
+    EXPECT_EQ(verdict("~/Documents", h.home()), Verdict::allowed());
+    EXPECT_EQ(verdict("~", h.home()), Verdict::refused(kHome));
+    EXPECT_EQ(verdict("~/Library", h.home()), Verdict::refused(kLibrary));
+}
+
+class TrashServiceTest : public ::testing::Test {
+protected:
+    TempHome h;
+};
+
+TEST_F(TrashServiceTest, TrashMovesTheItemIntoAPrivateTrashFolderAndSaysWhere)
+{
+    h.file("Documents/report.pdf", 8192);
+    const std::optional<std::string> location = trash(h.at("Documents/report.pdf"));
+    ASSERT_TRUE(location);
+    EXPECT_EQ(*location, h.at(".Trash/report.pdf"));
+    EXPECT_FALSE(TempHome::exists(h.at("Documents/report.pdf")));
+    EXPECT_EQ(testing::TempTree::allocated(*location), 8192);
+    struct stat st;
+    ASSERT_EQ(::stat(h.at(".Trash").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+TEST_F(TrashServiceTest, ATakenNameInTheTrashGetsAVariantAndNothingIsReplaced)
+{
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"report.pdf", {"report.pdf", "report 2.pdf", "report 3.pdf"}},
+        {"notes", {"notes", "notes 2", "notes 3"}},
+        {".profile", {".profile", ".profile 2", ".profile 3"}},
+        {"archive.tar.gz", {"archive.tar.gz", "archive.tar 2.gz", "archive.tar 3.gz"}},
+    };
+    for (const auto& [name, expected] : cases) {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            writeText(h.at(name), "copy " + std::to_string(i));
+            const std::optional<std::string> location = trash(h.at(name));
+            ASSERT_TRUE(location) << name;
+            EXPECT_EQ(*location, h.at(std::string(".Trash/") + expected[i])) << name;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(readText(h.at(std::string(".Trash/") + expected[i])), "copy " + std::to_string(i)) << name;
+    }
+}
+
+TEST_F(TrashServiceTest, ALongNameIsShortenedToMakeItsVariantFit)
+{
+    const std::string name = std::string(250, 'n') + ".txt";
+    h.file(name);
+    ASSERT_TRUE(trash(h.at(name)));
+    h.file(name);
+    const std::optional<std::string> second = trash(h.at(name));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, h.at(".Trash/" + std::string(249, 'n') + " 2.txt"));
+}
+
+TEST_F(TrashServiceTest, RefusedPathsRaiseTheRulesSentenceAndStayPut)
+{
+    h.file("Library/Preferences/a.plist");
+    h.tree().file("outside/x");
+    const std::pair<std::string, const char*> cases[] = {
+        {h.home(), kHome},
+        {h.at("Library"), kLibrary},
+        {h.at("Library/Preferences/a.plist"), kProtected},
+        {h.outside() + "/x", kOutside},
+    };
+    for (const auto& [path, message] : cases) {
+        for (const bool forGood : {false, true}) {
+            try {
+                forGood ? deleteForever(path) : static_cast<void>(trash(path));
+                ADD_FAILURE() << path << " was not refused";
+            } catch (const TrashError& e) {
+                EXPECT_STREQ(e.what(), message) << path;
+            }
+        }
+    }
+    EXPECT_TRUE(TempHome::exists(h.at("Library/Preferences/a.plist")));
+    EXPECT_TRUE(TempHome::exists(h.outside() + "/x"));
+    EXPECT_FALSE(TempHome::exists(h.at(".Trash")));
+}
+
+TEST_F(TrashServiceTest, ActsOnTheStandardisedPathThatWasJudged)
+{
+    h.file("Documents/a.txt");
+    h.file("b.txt");
+    const std::optional<std::string> first = trash(h.at("Documents/./a.txt/"));
+    const std::optional<std::string> second = trash("~/b.txt");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, h.at(".Trash/a.txt"));
+    EXPECT_EQ(*second, h.at(".Trash/b.txt"));
+    EXPECT_FALSE(TempHome::exists(h.at("Documents/a.txt")));
+    EXPECT_FALSE(TempHome::exists(h.at("b.txt")));
+}
+
+TEST_F(TrashServiceTest, NeverActsThroughALinkedFolder)
+{
+    h.file("real/a.txt");
+    h.symlink(h.at("real"), "linked");
+    for (const bool forGood : {false, true}) {
+        try {
+            forGood ? deleteForever(h.at("linked/a.txt")) : static_cast<void>(trash(h.at("linked/a.txt")));
+            ADD_FAILURE() << "acted through the link";
+        } catch (const TrashError& e) {
+            EXPECT_STREQ(e.what(), kLink);
+        }
+    }
+    EXPECT_TRUE(TempHome::exists(h.at("real/a.txt")));
+}
+
+TEST_F(TrashServiceTest, ALinkAsTheItemGoesAsALink)
+{
+    h.tree().file("outside/kept.txt");
+    h.tree().mkdir("outside/folder");
+    h.tree().file("outside/folder/kept.txt");
+    h.symlink(h.outside() + "/kept.txt", "to-file");
+    h.symlink(h.outside() + "/folder", "to-folder");
+    h.symlink(h.outside() + "/folder", "to-folder-2");
+
+    const std::optional<std::string> location = trash(h.at("to-file"));
+    ASSERT_TRUE(location);
+    struct stat st;
+    ASSERT_EQ(::lstat(location->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    deleteForever(h.at("to-folder"));
+    deleteForever(h.at("to-folder-2/"));
+
+    EXPECT_FALSE(TempHome::exists(h.at("to-folder")));
+    EXPECT_FALSE(TempHome::exists(h.at("to-folder-2")));
+    EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
+    EXPECT_TRUE(TempHome::exists(h.outside() + "/folder/kept.txt"));
+}
+
+TEST_F(TrashServiceTest, AHomeFolderThatIsNotARealFolderRefusesEverything)
+{
+    h.file("a.txt");
+    h.tree().symlink(h.home(), "linked-home");
+    ::setenv("HOME", h.tree().at("linked-home").c_str(), 1);
+    for (const bool forGood : {false, true}) {
+        try {
+            const std::string path = h.tree().at("linked-home/a.txt");
+            forGood ? deleteForever(path) : static_cast<void>(trash(path));
+            ADD_FAILURE() << "acted under a linked home folder";
+        } catch (const TrashError& e) {
+            EXPECT_STREQ(e.what(), kOutside);
+        }
+    }
+    EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
+}
+
+TEST_F(TrashServiceTest, ALinkedTrashIsNeverUsed)
+{
+    h.file("a.txt");
+    h.symlink(h.outside(), ".Trash");
+    EXPECT_THROW(trash(h.at("a.txt")), SystemError);
+    EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
+    EXPECT_FALSE(TempHome::exists(h.outside() + "/a.txt"));
+}
+
+TEST_F(TrashServiceTest, APathHoldingANulIsNeverActedOn)
+{
+    // The system reads a path only up to the NUL, so each of these names a different entry on disk
+    // than the string the rule judges.
+    using namespace std::string_literals;
+    h.file("Library/Preferences/a.plist");
+    h.file("Documents/keep.txt");
+    const std::string paths[] = {
+        h.at("Library\0x/Preferences"s),
+        h.at("Library\0/Caches/../Preferences"s),
+        h.at("Documents/keep.txt\0other"s),
+    };
+    for (const std::string& path : paths) {
+        for (const bool forGood : {false, true}) {
+            try {
+                forGood ? deleteForever(path) : static_cast<void>(trash(path));
+                ADD_FAILURE() << "acted on a path with a NUL";
+            } catch (const SystemError& e) {
+                EXPECT_STREQ(e.what(), "Invalid argument");
+            }
+        }
+    }
+    const TrashContentsResult contents = trashContents(h.at("Library\0x/Preferences"s));
+    EXPECT_TRUE(contents.trashed.empty());
+    EXPECT_EQ(contents.failed, 1);
+    EXPECT_TRUE(TempHome::exists(h.at("Library/Preferences/a.plist")));
+    EXPECT_TRUE(TempHome::exists(h.at("Documents/keep.txt")));
+    EXPECT_FALSE(TempHome::exists(h.at(".Trash")));
+}
+
+TEST_F(TrashServiceTest, AMissingItemFailsWithTheSystemsMessage)
+{
+    try {
+        trash(h.at("missing"));
+        ADD_FAILURE();
+    } catch (const SystemError& e) {
+        EXPECT_STREQ(e.what(), "No such file or directory");
+    }
+    EXPECT_THROW(deleteForever(h.at("missing")), SystemError);
+}
+
+TEST_F(TrashServiceTest, DeleteForeverRemovesAWholeTreeAndNothingBeyondItsLinks)
+{
+    h.tree().file("outside/kept.txt");
+    for (int i = 0; i < 20; ++i) h.file("work/a/b/c/file" + std::to_string(i), 4096);
+    h.file("work/empty-folder/.hidden");
+    h.mkdir("work/deep/1/2/3/4/5/6/7/8/9");
+    h.symlink(h.outside(), "work/a/outside-folder");
+    h.symlink(h.outside() + "/kept.txt", "work/a/b/outside-file");
+    deleteForever(h.at("work"));
+    EXPECT_FALSE(TempHome::exists(h.at("work")));
+    EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
+}
+
+TEST_F(TrashServiceTest, DeleteForeverNeverEntersAnotherMount)
+{
+    // A bind mount of a folder from outside shares its file system, so only the mount itself tells.
+    h.tree().file("outside/kept.txt");
+    h.file("work/first.txt");
+    h.file("work/z-last.txt");
+    h.mkdir("work/bound");
+    h.mkdir("work/tmpfs");
+    const std::string home = h.home();
+    const std::string outside = h.outside();
+    const int status = testing::inPrivateMountNamespace([&] {
+        if (::mount(outside.c_str(), (home + "/work/bound").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount("none", (home + "/work/tmpfs").c_str(), "tmpfs", 0, nullptr) != 0)
+            return testing::kNoMountNamespace;
+        writeText(home + "/work/tmpfs/on-tmpfs.txt", "x");
+        try {
+            deleteForever(home + "/work");
+            return 1;
+        } catch (const SystemError& e) {
+            std::vector<std::string> failures = e.entryFailures();
+            std::sort(failures.begin(), failures.end());
+            const std::vector<std::string> expected = {home + "/work/bound: Invalid cross-device link",
+                                                       home + "/work/tmpfs: Invalid cross-device link"};
+            if (failures != expected) return 2;
+        }
+        if (TempHome::exists(home + "/work/first.txt") || TempHome::exists(home + "/work/z-last.txt")) return 3;
+        if (!TempHome::exists(home + "/work/tmpfs/on-tmpfs.txt")) return 4;
+        try {
+            deleteForever(home + "/work/tmpfs");
+            return 5;
+        } catch (const SystemError& e) {
+            if (std::string(e.what()) != "Invalid cross-device link" || !e.entryFailures().empty()) return 6;
+        }
+        return 0;
+    });
+    if (status == testing::kNoMountNamespace) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
+}
+
+TEST_F(TrashServiceTest, AMoveAcrossFileSystemsFailsAndLeavesTheItem)
+{
+    h.file("mnt/.keep");
+    const std::string home = h.home();
+    const int status = testing::inPrivateMountNamespace([&] {
+        if (::mount("none", (home + "/mnt").c_str(), "tmpfs", 0, nullptr) != 0) return testing::kNoMountNamespace;
+        writeText(home + "/mnt/a.txt", "x");
+        try {
+            trash(home + "/mnt/a.txt");
+            return 1;
+        } catch (const SystemError& e) {
+            if (std::string(e.what()) != "Invalid cross-device link") return 2;
+        }
+        return TempHome::exists(home + "/mnt/a.txt") ? 0 : 3;
+    });
+    if (status == testing::kNoMountNamespace) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(TrashServiceTest, RestoreOfNothingReportsNothing)
+{
+    const RestoreResult result = restoreReporting({});
+    EXPECT_TRUE(result.restoredPaths.empty());
+    EXPECT_TRUE(result.failedItems.empty());
+    EXPECT_TRUE(result.failures.empty());
+}
+
+TEST_F(TrashServiceTest, RestoreGoesOnPastAFailureAndNeverOverwrites)
+{
+    std::vector<TrashedItem> items;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        writeText(h.at(name), std::string("trashed ") + name);
+        items.push_back({h.at(name), *trash(h.at(name))});
+    }
+    writeText(h.at("two.txt"), "made since");
+
+    const RestoreResult result = restoreReporting(items);
+    EXPECT_EQ(result.restoredPaths, (std::vector<std::string>{h.at("one.txt"), h.at("three.txt")}));
+    EXPECT_EQ(result.failedItems, std::vector<TrashedItem>{items[1]});
+    EXPECT_EQ(result.failures, std::vector<std::string>{h.at("two.txt") + ": File exists"});
+    EXPECT_EQ(readText(h.at("one.txt")), "trashed one.txt");
+    EXPECT_EQ(readText(h.at("two.txt")), "made since");
+    EXPECT_EQ(readText(items[1].trashURL), "trashed two.txt");
+}
+
+TEST_F(TrashServiceTest, RestoreToAPathHoldingANulFailsAndLeavesTheItemInTheTrash)
+{
+    using namespace std::string_literals;
+    h.file("a.txt");
+    const TrashedItem item{h.at("a.txt\0b"s), *trash(h.at("a.txt"))};
+    const RestoreResult result = restoreReporting({item});
+    EXPECT_TRUE(result.restoredPaths.empty());
+    EXPECT_EQ(result.failures, std::vector<std::string>{item.originalPath + ": Invalid argument"});
+    EXPECT_FALSE(TempHome::exists(h.at("a.txt")));
+    EXPECT_TRUE(TempHome::exists(item.trashURL));
+}
+
+TEST_F(TrashServiceTest, RestoreCountsWhatCameBack)
+{
+    h.file("Documents/a.txt");
+    h.file("Documents/b.txt");
+    std::vector<TrashedItem> items = {{h.at("Documents/a.txt"), *trash(h.at("Documents/a.txt"))},
+                                      {h.at("Documents/b.txt"), *trash(h.at("Documents/b.txt"))}};
+    items.push_back({h.at("gone/c.txt"), h.at(".Trash/never-there")});
+    EXPECT_EQ(restore(items), 2);
+    EXPECT_TRUE(TempHome::exists(h.at("Documents/a.txt")));
+}
+
+TEST_F(TrashServiceTest, RestoreAcrossFileSystemsFailsWithoutCopying)
+{
+    struct stat shm, home;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(h.home().c_str(), &home) != 0 || shm.st_dev == home.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    h.file("a.txt");
+    const std::string elsewhere = "/dev/shm/quarrow-restore-" + std::to_string(::getpid());
+    const TrashedItem item{elsewhere, *trash(h.at("a.txt"))};
+    const RestoreResult result = restoreReporting({item});
+    EXPECT_EQ(result.failures, std::vector<std::string>{elsewhere + ": Invalid cross-device link"});
+    EXPECT_FALSE(TempHome::exists(elsewhere));
+    EXPECT_TRUE(TempHome::exists(item.trashURL));
+}
+
+TEST_F(TrashServiceTest, TrashContents)
+{
+    EXPECT_EQ(trashContents(h.at("missing")).failed, 1);
+    EXPECT_TRUE(trashContents(h.at("missing")).trashed.empty());
+
+    h.mkdir("empty");
+    const TrashContentsResult empty = trashContents(h.at("empty"));
+    EXPECT_TRUE(empty.trashed.empty());
+    EXPECT_EQ(empty.failed, 0);
+
+    h.file("Library/Caches/blob");
+    h.mkdir("Library/Fonts");
+    const TrashContentsResult library = trashContents(h.at("Library"));
+    EXPECT_EQ(library.trashed, (std::vector<TrashedItem>{{h.at("Library/Caches"), h.at(".Trash/Caches")}}));
+    EXPECT_EQ(library.failed, 1);
+    EXPECT_TRUE(TempHome::exists(h.at("Library/Fonts")));
+}
+
+}  // namespace
+}  // namespace quarrow::TrashService
