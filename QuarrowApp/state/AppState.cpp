@@ -87,7 +87,7 @@ AppState::Environment AppState::Environment::system()
 
 AppState::AppState(Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment)), scanPath_(platform::homeFolder()),
-      scanStage_(readingFilesStage())
+      scanStage_(readingFilesStage()), removalSheet_(std::make_unique<RemovalConfirmationSheet>(*this))
 {
     refreshVolumeInfo();
 }

@@ -23,6 +23,7 @@
 
 #include "analysis/Category.h"
 #include "state/ContinuousClock.h"
+#include "state/RemovalConfirmationSheet.h"
 #include "analysis/DevJunkScan.h"
 #include "FileNode.h"
 #include "scan/ParallelScan.h"
@@ -66,6 +67,8 @@ class AppState : public QObject {
     Q_PROPERTY(bool hasHomeNode READ hasHomeNode NOTIFY homeNodeChanged)
     // Entries the published scan could not read; 0 without a published scan.
     Q_PROPERTY(qint64 skippedCount READ skippedCount NOTIFY statsChanged)
+    // The one removal confirmation sheet of the application; screens present their requests on it.
+    Q_PROPERTY(quarrow::RemovalConfirmationSheet* removalSheet READ removalSheet CONSTANT)
 
 public:
     enum class Phase { welcome, diskAccess, scanning, done };
@@ -173,6 +176,8 @@ public:
     // Runs on the main thread: putting items back is one rename each.
     Q_INVOKABLE void undoLastClean();
 
+    RemovalConfirmationSheet* removalSheet() const { return removalSheet_.get(); }
+
     static QString readingFilesStage();
     static QString organizingStage();
     static QString unreadableLocationMessage();
@@ -274,6 +279,7 @@ private:
 
     // Runs the scan tasks; waited for on destruction, so that no task outlives the state it reports to.
     QThreadPool scanPool_;
+    std::unique_ptr<RemovalConfirmationSheet> removalSheet_;
 };
 
 }  // namespace quarrow
