@@ -137,7 +137,7 @@ TestCase {
         tryCompare(AppState, "phase", "done", 10000)
         // The tree holds the home folder, so the results open on System Data.
         compare(shownScreen(), "SystemDataView")
-        compare(placeholderTitle(), "System Data")
+        compare(findChild(screenSlots()[0], "systemDataCaption").visible, true)
         // A change of phase replaces the screen at once.
         compare(screenSlots().length, 1)
         render("done")
