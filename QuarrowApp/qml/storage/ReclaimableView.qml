@@ -88,18 +88,19 @@ Item {
                     contentItem: RowLayout {
                         spacing: 14
 
-                        CheckBox {
+                        PlainCheckBox {
                             objectName: "junkCheckbox"
                             visible: rowSlot.trashable
-                            padding: 0
-                            checked: rowSlot.ticked
-                            onToggled: junk.setTicked(rowSlot.index, checked)
+                            ticked: rowSlot.ticked
+                            onTickRequested: on => junk.setTicked(rowSlot.index, on)
                         }
                         SymbolImage {
                             objectName: "advisorySymbol"
                             visible: !rowSlot.trashable
+                            Layout.preferredWidth: 16
+                            horizontalAlignment: Text.AlignHCenter
                             name: "info.circle"
-                            size: 17
+                            size: 16
                             color: UI.reviewText
                         }
 

@@ -177,16 +177,16 @@ Item {
                     contentItem: RowLayout {
                         spacing: 14
 
+                        // A row that can't be ticked keeps the checkbox's room empty.
                         Item {
-                            Layout.preferredWidth: rowSlot.selectable ? checkbox.implicitWidth : 16
+                            Layout.preferredWidth: 16
                             implicitHeight: checkbox.implicitHeight
-                            CheckBox {
+                            PlainCheckBox {
                                 id: checkbox
                                 objectName: "rowCheckbox"
                                 visible: rowSlot.selectable
-                                padding: 0
-                                checked: rowSlot.ticked
-                                onToggled: report.setTicked(rowSlot.index, checked)
+                                ticked: rowSlot.ticked
+                                onTickRequested: on => report.setTicked(rowSlot.index, on)
                             }
                         }
 
