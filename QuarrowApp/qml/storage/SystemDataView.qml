@@ -212,9 +212,12 @@ Item {
                                 color: UI.textSecondary
                                 font.pixelSize: 12
 
+                                readonly property string tooltip: rowSlot.explanation
+                                readonly property bool hovered: secondLineHover.hovered
+
                                 HoverHandler { id: secondLineHover }
-                                ToolTip.visible: secondLineHover.hovered
-                                ToolTip.text: rowSlot.explanation
+                                ToolTip.visible: hovered
+                                ToolTip.text: tooltip
                                 ToolTip.delay: 600
                             }
                         }
