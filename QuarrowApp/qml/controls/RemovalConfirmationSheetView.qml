@@ -288,10 +288,12 @@ Popup {
                 Accessible.name: "Removing selected items…"
 
                 BusyIndicator {
-                    Layout.preferredWidth: 16
-                    Layout.preferredHeight: 16
+                    implicitWidth: 16
+                    implicitHeight: 16
                     padding: 0
                     running: parent.visible
+                    // The window's palette keeps its dark shade for the sidebar; the spinner needs a light one.
+                    palette.dark: UI.textPrimary
                     Accessible.ignored: true
                 }
                 Text {
