@@ -213,9 +213,10 @@ TestCase {
         compare(failures.length, 14)
         verify(failures[13].startsWith(fixture.outside + "/gone-14.bin: "), failures[13])
         const list = item("removalSheetFailureList")
-        compare(list.height, 100)
+        // Layouts settle on the next frame.
+        tryCompare(list, "height", 100)
         verify(list.contentHeight > 100)
-        compare(item("removalSheetItems").height, 180)
+        tryCompare(item("removalSheetItems"), "height", 180)
         verify(!item("removalSheetConfirmationField").visible)
         render("outcome")
         mouseClick(item("removalSheetCancel"))
