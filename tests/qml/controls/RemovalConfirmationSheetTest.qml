@@ -149,6 +149,14 @@ TestCase {
         verify(fixture.exists("Downloads/movie.mov"))
         compare(toastMessage(), "")
 
+        // From the confirmation field too.
+        fixture.present(["Downloads/movie.mov"], "Delete 1 item")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetRemovePermanently"))
+        tryVerify(() => item("removalSheetConfirmationField").activeFocus)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShown())
+
         fixture.holdBatches()
         fixture.present(["Downloads/movie.mov"], "Delete 1 item")
         tryVerify(sheetShown)
