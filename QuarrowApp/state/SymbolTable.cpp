@@ -40,6 +40,10 @@ const QHash<QString, QString>& table()
         {QStringLiteral("info.circle"), QStringLiteral("info_outline")},
         {QStringLiteral("checkmark"), QStringLiteral("check")},
         {QStringLiteral("viewfinder"), QStringLiteral("crop_free")},
+        {QStringLiteral("trash"), QStringLiteral("delete_outline")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("warning")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning_amber")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo")},
     };
     return glyphs;
 }
