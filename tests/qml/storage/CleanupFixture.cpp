@@ -17,13 +17,13 @@ CleanupFixture::CleanupFixture()
     environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{500'000'000'000, 120'000'000'000}; };
     environment.countSnapshots = [] { return std::optional<int>(2); };
-    state_ = std::make_unique<AppState>(std::move(environment));
-    AppState::setQmlInstance(state_.get());
+    app_ = std::make_unique<QuarrowApp>(std::move(environment));
+    state_ = &app_->state();
 }
 
 CleanupFixture::~CleanupFixture()
 {
-    state_.reset();
+    app_.reset();
 }
 
 QString CleanupFixture::home() const

@@ -9,8 +9,8 @@
 
 #include <memory>
 
+#include "QuarrowApp.h"
 #include "TempTree.h"
-#include "state/AppState.h"
 
 namespace quarrow::testing {
 
@@ -45,7 +45,9 @@ class CleanupFixture : public QObject {
     std::string path(const QString& relative) const;
 
     TempTree tree_;
-    std::unique_ptr<AppState> state_;
+    // The application owns the state, so that the window's menu finds the application it belongs to.
+    std::unique_ptr<QuarrowApp> app_;
+    AppState* state_ = nullptr;
 };
 
 } // namespace quarrow::testing

@@ -78,6 +78,11 @@ TestCase {
             keyClick(character)
     }
 
+    // Any warning during a test function fails it.
+    function init() {
+        failOnWarning(/.?/)
+    }
+
     function initTestCase() {
         fixture.makeFile("proj/web/node_modules/react/index.js", 60000000)
         fixture.makeFile("Library/Developer/Xcode/DerivedData/App/Build", 40000000)

@@ -30,6 +30,11 @@ Item {
             ["Documents/essay.pdf", 1000000]
         ]
 
+        // Any warning during a test function fails it.
+        function init() {
+            failOnWarning(/.?/)
+        }
+
         function initTestCase() {
             view = contentView.createObject(window, { width: window.width, height: window.height })
             verify(view)

@@ -67,6 +67,11 @@ TestCase {
             keyClick(character)
     }
 
+    // Any warning during a test function fails it.
+    function init() {
+        failOnWarning(/.?/)
+    }
+
     function initTestCase() {
         fixture.makeFile("Library/Caches/com.example.app/cache.db", 8000000)
         fixture.makeFile("Library/Caches/Google/Chrome/data", 5000000)

@@ -38,6 +38,11 @@ Item {
         readonly property var ids: ["app-caches", "browser-caches", "logs", "xcode", "ios-backups", "hidden-tools",
                                     "containers", "snapshots", "library-rest"]
 
+        // Any warning during a test function fails it.
+        function init() {
+            failOnWarning(/.?/)
+        }
+
         function initTestCase() {
             view = contentView.createObject(window, { width: window.width, height: window.height })
             verify(view)
