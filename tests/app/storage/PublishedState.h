@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "SyntheticTree.h"
+#include "removal/RemovalBatch.h"
 #include "state/AppState.h"
 
 namespace quarrow::testing {
@@ -30,6 +31,11 @@ class PublishedState {
         env.countSnapshots = [this] {
             std::lock_guard lock(mutex_);
             return snapshots_;
+        };
+        // The trees live in memory only: a batch "removes" what the test says it did.
+        env.removeBatch = [this](const std::vector<RemovalBatch::Target>&, RemovalBatch::Method) {
+            std::lock_guard lock(mutex_);
+            return batchResult_;
         };
         env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
             std::lock_guard lock(mutex_);
@@ -78,6 +84,13 @@ class PublishedState {
     // A scan of the home folder holding `children`.
     void publishHome(std::vector<NodeSpec> children) { publish(kHome, dir("dev", std::move(children))); }
 
+    // What the removal sheet's next batches report.
+    void setBatchResult(RemovalBatch::Result result)
+    {
+        std::lock_guard lock(mutex_);
+        batchResult_ = std::move(result);
+    }
+
     void setSnapshotCount(std::optional<int> count)
     {
         std::lock_guard lock(mutex_);
@@ -89,6 +102,7 @@ class PublishedState {
     std::mutex mutex_;
     NodeSpec layout_;
     std::optional<int> snapshots_ = 2;
+    RemovalBatch::Result batchResult_;
     std::unique_ptr<AppState> state_;
 };
 

@@ -230,6 +230,28 @@ class ReclaimableModelTest : public QObject {
         QCOMPARE(request->confirmationText, QStringLiteral("node_modules"));
     }
 
+    void aRemovalLeavesNothingTicked()
+    {
+        PublishedState fixture;
+        fixture.publishHome(developerHome());
+        ReclaimableModel model;
+        model.setAppState(&fixture.state());
+        tick(model, {"npm cache", QString::fromUtf8("node_modules — proj")});
+        // node_modules goes; the npm cache fails and stays listed.
+        fixture.setBatchResult(
+            {{PublishedState::home("proj/node_modules")}, {}, {PublishedState::home(".npm") + ": refused"}});
+
+        model.prepareRemoval();
+        RemovalConfirmationSheet& sheet = *fixture.state().removalSheet();
+        sheet.moveToTrash();
+        QTRY_VERIFY(!sheet.working());
+        QVERIFY(sheet.hasOutcome());
+        QCOMPARE(model.count(), 4);
+        QVERIFY(model.selected().empty());
+        QVERIFY(tickedTitles(model).isEmpty());
+        QCOMPARE(model.reclaimText(), QStringLiteral("Reclaim 0 KB"));
+    }
+
     void reviewOpensTheFolderInTheBrowser()
     {
         PublishedState fixture;

@@ -340,6 +340,27 @@ class SystemDataModelTest : public QObject {
         QCOMPARE(tickedIds(again), (QStringList{"app-caches", "browser-caches", "xcode"}));
     }
 
+    void aRemovalLeavesNothingTicked()
+    {
+        PublishedState fixture;
+        fixture.publishHome(homeWithSystemData());
+        SystemDataModel model;
+        model.setAppState(&fixture.state());
+        QCOMPARE(tickedIds(model), kAllSafe);
+        // Only the log goes: the other safe rows are still selectable, and still nothing is ticked.
+        fixture.setBatchResult({{PublishedState::home("Library/Logs/system.log")}, {}, {}});
+
+        model.prepareRemoval();
+        RemovalConfirmationSheet& sheet = *fixture.state().removalSheet();
+        sheet.moveToTrash();
+        QTRY_VERIFY(!sheet.presented());
+        QCOMPARE(field(model, "logs", SystemDataModel::SizeTextRole).toString(), QStringLiteral("0 KB"));
+        QVERIFY(field(model, "app-caches", SystemDataModel::SelectableRole).toBool());
+        QVERIFY(model.selected().empty());
+        QVERIFY(tickedIds(model).isEmpty());
+        QVERIFY(!model.canClean());
+    }
+
     void reviewFiles_data()
     {
         QTest::addColumn<QString>("id");
