@@ -92,6 +92,8 @@ Item {
                             objectName: "junkCheckbox"
                             visible: rowSlot.trashable
                             ticked: rowSlot.ticked
+                            // No visible label; the row's title names it for assistive technology.
+                            Accessible.name: rowSlot.title
                             onTickRequested: on => junk.setTicked(rowSlot.index, on)
                         }
                         SymbolImage {

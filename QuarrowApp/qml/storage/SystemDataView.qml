@@ -186,6 +186,8 @@ Item {
                                 objectName: "rowCheckbox"
                                 visible: rowSlot.selectable
                                 ticked: rowSlot.ticked
+                                // No visible label; the row's title names it for assistive technology.
+                                Accessible.name: rowSlot.title
                                 onTickRequested: on => report.setTicked(rowSlot.index, on)
                             }
                         }
