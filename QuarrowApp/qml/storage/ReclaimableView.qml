@@ -9,8 +9,6 @@ Item {
     id: screen
     objectName: "ReclaimableView"
 
-    readonly property ReclaimableModel model: junk
-
     ReclaimableModel {
         id: junk
         appState: AppState

@@ -9,8 +9,6 @@ import Quarrow
 Item {
     id: screen
     objectName: "SystemDataView"
-
-    readonly property SystemDataModel model: report
     readonly property color safeColor: "#34C759"
     readonly property color reviewColor: "#FF9F0A"
     readonly property color restColor: "#C7C7CC"
