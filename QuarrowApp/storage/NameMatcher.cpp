@@ -1,0 +1,113 @@
+#include "storage/NameMatcher.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quarrow {
+
+namespace {
+
+bool isAscii(std::string_view text)
+{
+    unsigned char any = 0;
+    for (char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+char foldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// An ASCII name against a lower-case ASCII needle, folding the name's capitals as it goes.
+bool containsFolded(std::string_view name, std::string_view needle)
+{
+    if (needle.size() > name.size()) return false;
+    const char first = needle.front();
+    const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - ('a' - 'A')) : first;
+    const std::size_t last = name.size() - needle.size();
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (name[i] != first && name[i] != firstUpper) continue;
+        std::size_t j = 1;
+        while (j < needle.size() && foldAscii(name[i + j]) == needle[j])
+            ++j;
+        if (j == needle.size()) return true;
+    }
+    return false;
+}
+
+bool continuation(unsigned char c, unsigned char low = 0x80, unsigned char high = 0xBF)
+{
+    return c >= low && c <= high;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when there is none.
+std::size_t sequenceLength(std::string_view s)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return s.size() >= 2 && continuation(at(1)) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return s.size() >= 3 && continuation(at(1), low, high) && continuation(at(2)) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return s.size() >= 4 && continuation(at(1), low, high) && continuation(at(2)) && continuation(at(3)) ? 4 : 0;
+    }
+    return 0;
+}
+
+void appendLowercased(std::string& out, std::string_view utf8)
+{
+    if (utf8.empty()) return;
+    // Composed, as the needle is: names written decomposed (e and a combining accent) are the same text.
+    const QByteArray lowered = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                                   .toLower()
+                                   .normalized(QString::NormalizationForm_C)
+                                   .toUtf8();
+    out.append(lowered.constData(), static_cast<std::size_t>(lowered.size()));
+}
+
+} // namespace
+
+NameMatcher::NameMatcher(const QString& needle)
+    : needle_(needle.normalized(QString::NormalizationForm_C).toUtf8().toStdString())
+{
+    asciiNeedle_ = isAscii(needle_);
+}
+
+std::string NameMatcher::lowercased(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size() + 8);
+    std::size_t runStart = 0, i = 0;
+    while (i < name.size()) {
+        const std::size_t length = sequenceLength(name.substr(i));
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        appendLowercased(out, name.substr(runStart, i - runStart));
+        out += name[i];
+        runStart = ++i;
+    }
+    appendLowercased(out, name.substr(runStart));
+    return out;
+}
+
+bool NameMatcher::matches(std::string_view name)
+{
+    if (needle_.empty()) return true;
+    if (isAscii(name)) return asciiNeedle_ && containsFolded(name, needle_);
+    scratch_ = lowercased(name);
+    return scratch_.find(needle_) != std::string::npos;
+}
+
+} // namespace quarrow
