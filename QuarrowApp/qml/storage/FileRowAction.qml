@@ -12,6 +12,8 @@ Item {
     // False draws the platform's dimmed look and ignores presses.
     property bool active: true
     readonly property bool hovered: hover.hovered
+    // The tooltip shared by every item that shows one.
+    readonly property var toolTipPopup: ToolTip.toolTip
 
     signal triggered()
 
