@@ -115,6 +115,18 @@ void BM_PerformSearchTwoLetters(benchmark::State& state)
 }
 BENCHMARK(BM_PerformSearchTwoLetters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The floor: the same walk over every folder, listing nothing and reading no name.
+void BM_WalkListingNothing(benchmark::State& state)
+{
+    const Tree& t = tree();
+    for (auto _ : state) {
+        auto none = collectEntries(
+            *t.root, "/Users/u", [](const FileNode&) { return true; }, [](const FileNode&) { return false; });
+        benchmark::DoNotOptimize(none);
+    }
+}
+BENCHMARK(BM_WalkListingNothing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // How many names the needle matches before the list is cut to 300: about 1 % of the nodes.
 void BM_SearchMatchesBeforeTheCut(benchmark::State& state)
 {

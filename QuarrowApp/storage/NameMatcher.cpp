@@ -17,25 +17,29 @@ bool isAscii(std::string_view text)
     return any < 0x80;
 }
 
-char foldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-// An ASCII name against a lower-case ASCII needle, folding the name's capitals as it goes.
-bool containsFolded(std::string_view name, std::string_view needle)
+// An ASCII name against a lower-case ASCII needle. A needle letter also accepts its capital: setting bit 5 of
+// a byte turns exactly a capital and its small letter into the small letter, so one comparison decides.
+bool containsFolded(std::string_view name, std::string_view needle, const unsigned char* caseBits)
 {
     if (needle.size() > name.size()) return false;
-    const char first = needle.front();
-    const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - ('a' - 'A')) : first;
+    const auto* n = reinterpret_cast<const unsigned char*>(name.data());
+    const auto* k = reinterpret_cast<const unsigned char*>(needle.data());
     const std::size_t last = name.size() - needle.size();
     for (std::size_t i = 0; i <= last; ++i) {
-        if (name[i] != first && name[i] != firstUpper) continue;
+        if ((n[i] | caseBits[0]) != k[0]) continue;
         std::size_t j = 1;
-        while (j < needle.size() && foldAscii(name[i + j]) == needle[j])
+        while (j < needle.size() && (n[i + j] | caseBits[j]) == k[j])
             ++j;
         if (j == needle.size()) return true;
     }
+    return false;
+}
+
+bool containsWitness(std::string_view name, char witness)
+{
+    const char capital = witness >= 'a' && witness <= 'z' ? static_cast<char>(witness - ('a' - 'A')) : witness;
+    for (char c : name)
+        if (c == witness || c == capital) return true;
     return false;
 }
 
@@ -81,6 +85,19 @@ NameMatcher::NameMatcher(const QString& needle)
     : needle_(needle.normalized(QString::NormalizationForm_C).toUtf8().toStdString())
 {
     asciiNeedle_ = isAscii(needle_);
+    caseBits_.reserve(needle_.size());
+    for (char c : needle_)
+        caseBits_.push_back(c >= 'a' && c <= 'z' ? 0x20 : 0);
+    // Lower-casing and composition turn only four characters outside ASCII into ASCII: the Kelvin sign (k),
+    // the capital I with a dot (i and a combining dot), the Greek question mark (;) and the Greek varia (`).
+    // Any other ASCII byte of the needle must stand in a matching name already, in one case or the other.
+    if (asciiNeedle_) {
+        for (char c : needle_)
+            if (c != 'k' && c != 'i' && c != ';' && c != '`') {
+                witness_ = c;
+                break;
+            }
+    }
 }
 
 std::string NameMatcher::lowercased(std::string_view name)
@@ -105,7 +122,8 @@ std::string NameMatcher::lowercased(std::string_view name)
 bool NameMatcher::matches(std::string_view name)
 {
     if (needle_.empty()) return true;
-    if (isAscii(name)) return asciiNeedle_ && containsFolded(name, needle_);
+    if (isAscii(name)) return asciiNeedle_ && containsFolded(name, needle_, caseBits_.data());
+    if (witness_ && !containsWitness(name, witness_)) return false;
     scratch_ = lowercased(name);
     return scratch_.find(needle_) != std::string::npos;
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarrow {
 
@@ -26,6 +27,8 @@ class NameMatcher {
   private:
     std::string needle_; // UTF-8
     bool asciiNeedle_ = true;
+    std::vector<unsigned char> caseBits_; // per needle byte: 0x20 for a letter, else 0
+    char witness_ = 0;                    // an ASCII byte of the needle that every matching name holds as it is, or 0
     std::string scratch_;
 };
 

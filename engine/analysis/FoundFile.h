@@ -57,12 +57,16 @@ std::vector<FoundFile> collectEntries(const FileNode& root, std::string_view roo
             continue;
         }
         const FileNode& child = *folder.children[folder.next++];
+        const bool listed = matches(child);
+        const bool enter = child.isDirectory() && descend(child);
+        // Most children are neither listed nor entered: their paths are never written out.
+        if (!listed && !enter) continue;
         path.resize(folder.pathLength);
         path += '/';
         path += child.name();
-        if (matches(child)) found.push_back({path, std::string(child.name()), child.size(), child.isDirectory()});
+        if (listed) found.push_back({path, std::string(child.name()), child.size(), child.isDirectory()});
         // `folder` may dangle after this push; it is not used again in this round.
-        if (child.isDirectory() && descend(child)) stack.push_back({child.children(), 0, path.size()});
+        if (enter) stack.push_back({child.children(), 0, path.size()});
     }
     return found;
 }

@@ -38,7 +38,14 @@ class NameMatcherTest : public QObject {
         row("base letter of a decomposed name", "cafe", "Cafe\xCC\x81", false);
         row("full mapping: dotted capital I", "i\xCC\x87s", "\xC4\xB0stanbul", true);
         row("final sigma folds like any sigma", "σ", "ΟΔΟΣ", true);
-        row("Kelvin sign in a name", "k", "5\xE2\x84\xAA", true);
+        row("Kelvin sign in a name", "5k", "5\xE2\x84\xAA", true);
+        row("Kelvin sign and a letter", "ok", "O\xE2\x84\xAA", true);
+        row("dotted capital I found by an ASCII needle", "i\xCC\x87", "\xC4\xB0", true);
+        row("Greek question mark composes to a semicolon", "a;", "A\xCD\xBE", true);
+        row("two Greek question marks", ";;", "\xCD\xBE\xCD\xBE", true);
+        row("Greek varia composes to a grave accent", "``", "\xE1\xBF\xAF\xE1\xBF\xAF", true);
+        row("ASCII needle, letters absent from a name that is not ASCII", "qz", "R\xC3\xA9sum\xC3\xA9 Q", false);
+        row("ASCII needle in a name that is not ASCII", "qz", "R\xC3\xA9sum\xC3\xA9 QZ", true);
         row("rest of a name that is not UTF-8", "report", "\xFF\xFE Report.pdf", true);
         row("not UTF-8 between the letters", "ab",
             "a\xFF"
