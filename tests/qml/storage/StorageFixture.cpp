@@ -81,8 +81,8 @@ StorageFixture::StorageFixture() : home_(homeDir_.path().toStdString())
         result.stats.totalBytes = built.root->size();
         return result;
     };
-    state_ = std::make_unique<AppState>(std::move(environment));
-    AppState::setQmlInstance(state_.get());
+    app_ = std::make_unique<QuarrowApp>(std::move(environment));
+    state_ = &app_->state();
     Reveal::setHandler([this](const std::string& path) {
         revealed_.push_back(path);
         emit revealed();
@@ -92,7 +92,8 @@ StorageFixture::StorageFixture() : home_(homeDir_.path().toStdString())
 StorageFixture::~StorageFixture()
 {
     Reveal::setHandler({});
-    state_.reset();
+    state_ = nullptr;
+    app_.reset();
     // A name that is not UTF-8 cannot be named through Qt's file functions; remove the home folder by its bytes.
     removeTree(home_);
 }

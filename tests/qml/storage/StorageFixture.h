@@ -1,6 +1,7 @@
 // What the storage screens' tests control: a real temporary home folder with a few files, a scan of it that
 // reports sizes of the test's choosing (so that small files on disk stand for large ones), the clock every wait
-// runs on, and the paths that reveal and the removal sheet received, compared byte for byte.
+// runs on, and the paths that reveal and the removal sheet received, compared byte for byte. The application
+// object is there too, for the tests that open its window.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ManualClock.h"
+#include "QuarrowApp.h"
 #include "state/AppState.h"
 
 namespace quarrow::testing {
@@ -52,7 +54,8 @@ class StorageFixture : public QObject {
     std::string home_;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::vector<std::string> revealed_;
-    std::unique_ptr<AppState> state_;
+    std::unique_ptr<QuarrowApp> app_;
+    AppState* state_ = nullptr;
 };
 
 } // namespace quarrow::testing
