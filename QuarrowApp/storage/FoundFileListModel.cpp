@@ -44,6 +44,9 @@ QString FoundFileListModel::deleteToolTip()
 
 void FoundFileListModel::setFiles(std::vector<FoundFile> files)
 {
+    // The collection after a removal usually finds what the list already shows once the removed rows were
+    // dropped: the rows, and where the user scrolled to, stay.
+    if (files == files_) return;
     const bool countChanges = files.size() != files_.size();
     beginResetModel();
     files_ = std::move(files);

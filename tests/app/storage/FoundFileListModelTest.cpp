@@ -159,6 +159,20 @@ class FoundFileListModelTest : public QObject {
         QCOMPARE(revealed, (std::vector<std::string>{"/Users/u/" + kOddName, "/Applications/Tool.app"}));
     }
 
+    void theSameListAgainLeavesTheRowsAlone()
+    {
+        FoundFileListModel model;
+        model.setFiles(sample());
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setFiles(sample());
+        QCOMPARE(resets.size(), 0);
+        std::vector<FoundFile> changed = sample();
+        changed[2].size += 1;
+        model.setFiles(changed);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model.files(), changed);
+    }
+
     void removedRowsGoByExactPath()
     {
         FoundFileListModel model;
