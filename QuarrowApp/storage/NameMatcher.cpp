@@ -17,22 +17,34 @@ bool isAscii(std::string_view text)
     return any < 0x80;
 }
 
-// An ASCII name against a lower-case ASCII needle. A needle letter also accepts its capital: setting bit 5 of
-// a byte turns exactly a capital and its small letter into the small letter, so one comparison decides.
-bool containsFolded(std::string_view name, std::string_view needle, const unsigned char* caseBits)
+// Looks for a lower-case ASCII needle in a name's bytes, a needle letter also accepting its capital: setting
+// bit 5 of a byte turns exactly a capital and its small letter into the small letter, so one comparison decides.
+// Tells at the same time whether every byte of the name is ASCII, so that most names are read only once.
+bool containsFolded(std::string_view name, std::string_view needle, const unsigned char* caseBits, bool& ascii)
 {
-    if (needle.size() > name.size()) return false;
     const auto* n = reinterpret_cast<const unsigned char*>(name.data());
     const auto* k = reinterpret_cast<const unsigned char*>(needle.data());
-    const std::size_t last = name.size() - needle.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if ((n[i] | caseBits[0]) != k[0]) continue;
-        std::size_t j = 1;
-        while (j < needle.size() && (n[i + j] | caseBits[j]) == k[j])
-            ++j;
-        if (j == needle.size()) return true;
+    unsigned char any = 0;
+    std::size_t seen = 0;
+    bool found = false;
+    if (needle.size() <= name.size()) {
+        const std::size_t last = name.size() - needle.size();
+        for (; seen <= last; ++seen) {
+            any |= n[seen];
+            if ((n[seen] | caseBits[0]) != k[0]) continue;
+            std::size_t j = 1;
+            while (j < needle.size() && (n[seen + j] | caseBits[j]) == k[j])
+                ++j;
+            if (j == needle.size()) {
+                found = true;
+                break;
+            }
+        }
     }
-    return false;
+    for (; seen < name.size(); ++seen)
+        any |= n[seen];
+    ascii = any < 0x80;
+    return found;
 }
 
 bool containsWitness(std::string_view name, char witness)
@@ -122,8 +134,16 @@ std::string NameMatcher::lowercased(std::string_view name)
 bool NameMatcher::matches(std::string_view name)
 {
     if (needle_.empty()) return true;
-    if (isAscii(name)) return asciiNeedle_ && containsFolded(name, needle_, caseBits_.data());
-    if (witness_ && !containsWitness(name, witness_)) return false;
+    if (asciiNeedle_) {
+        bool ascii = false;
+        const bool found = containsFolded(name, needle_, caseBits_.data(), ascii);
+        if (ascii) return found;
+        if (!found && witness_ && !containsWitness(name, witness_)) return false;
+    } else if (isAscii(name)) {
+        return false;
+    }
+    // Outside ASCII a match in the bytes proves nothing either way: composition can join a letter to the
+    // accent after it, and a few characters lower-case to ASCII.
     scratch_ = lowercased(name);
     return scratch_.find(needle_) != std::string::npos;
 }

@@ -76,6 +76,11 @@ TestCase {
         window.destroy()
     }
 
+    // Any warning during a test function fails it.
+    function init() {
+        failOnWarning(/.?/)
+    }
+
     function test_1_trashAndUndo() {
         compare(rowNames(), ["holiday.mov", "installer.dmg", fixture.displayName("odd"), "huge.plist"])
         mouseClick(findChild(rowNamed("holiday.mov"), "trashButton"))

@@ -36,6 +36,11 @@ Rectangle {
             view.destroy()
         }
 
+        // Any warning during a test function fails it.
+        function init() {
+            failOnWarning(/.?/)
+        }
+
         function rows() {
             const list = findChild(view, "fileRowsView")
             verify(list)

@@ -28,7 +28,9 @@ Rectangle {
             tryCompare(AppState, "phase", "done", 5000)
         }
 
+        // Any warning during a test function fails it.
         function init() {
+            failOnWarning(/.?/)
             view = searchView.createObject(window, { width: window.width, height: window.height })
             verify(view)
         }
