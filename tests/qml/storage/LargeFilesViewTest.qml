@@ -114,6 +114,8 @@ Rectangle {
             const trash = action(refused, "trashButton")
             mouseMove(trash, trash.width / 2, trash.height / 2)
             tryCompare(trash, "hovered", true)
+            // The row stays lit while the pointer is on one of its buttons.
+            verify(refused.hovering)
             tryCompare(trash.toolTipPopup, "visible", true, 3000)
             compare(trash.toolTipPopup.text, "Protected location — Quarrow won't remove this")
             mouseMove(view, 5, 5)
@@ -123,6 +125,13 @@ Rectangle {
             mouseClick(action(rowNamed(fixture.displayName("odd")), "trashButton"))
             compare(AppState.removalSheet.presented, true)
             verify(fixture.requested("odd"))
+            const fromTrash = AppState.removalSheet.rows
+            compare(AppState.removalSheet.confirmationText, fixture.displayName("odd"))
+            // "Delete…" on the same row asks for the same removal; the sheet offers both ways.
+            mouseClick(action(rowNamed(fixture.displayName("odd")), "deleteButton"))
+            verify(fixture.requested("odd"))
+            compare(AppState.removalSheet.rows, fromTrash)
+            compare(AppState.removalSheet.confirmationText, fixture.displayName("odd"))
             mouseClick(action(rowNamed("installer.dmg"), "deleteButton"))
             verify(fixture.requested("installer"))
         }
