@@ -48,6 +48,8 @@ Item {
                     implicitHeight: 16
                     padding: 0
                     running: parent.visible
+                    // The window's palette keeps its dark shade for the sidebar; the spinner needs a light one.
+                    palette.dark: UI.textPrimary
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter

@@ -73,7 +73,6 @@ Item {
                         padding: 0
                         background: null
                         selectByMouse: true
-                        focus: true
                         onTextChanged: search.query = text
                     }
                 }

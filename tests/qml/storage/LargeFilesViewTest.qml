@@ -24,12 +24,22 @@ Rectangle {
 
         property var view: null
 
+        // The screen shown before the first tree is published: nothing to collect, then a collection that
+        // holds until the test lets it end.
         function initTestCase() {
-            fixture.scanHome()
-            tryCompare(AppState, "phase", "done", 5000)
             view = largeFilesView.createObject(window, { width: window.width, height: window.height })
             verify(view)
-            tryCompare(findChild(view, "largeFilesModel"), "loading", false, 5000)
+            const model = findChild(view, "largeFilesModel")
+            compare(model.loading, false)
+            fixture.holdCollections(model)
+            fixture.scanHome()
+            tryCompare(AppState, "phase", "done", 5000)
+            compare(model.loading, true)
+            compare(findChild(view, "largeFilesLoading").visible, true)
+            compare(findChild(view, "fileRowsView").visible, false)
+            grabImage(window).save(fixture.artefactDir + "/large-files-loading.png")
+            fixture.releaseCollections()
+            tryCompare(model, "loading", false, 5000)
         }
 
         function cleanupTestCase() {

@@ -13,6 +13,7 @@
 #include "TempTree.h"
 #include "platform/Paths.h"
 #include "state/Reveal.h"
+#include "storage/LargeFilesModel.h"
 
 namespace quarrow::testing {
 
@@ -142,6 +143,19 @@ bool StorageFixture::requested(const QString& key) const
 bool StorageFixture::existsOnDisk(const QString& key) const
 {
     return ::access(rawPath(key).c_str(), F_OK) == 0;
+}
+
+void StorageFixture::holdCollections(QObject* largeFilesModel)
+{
+    auto* model = qobject_cast<LargeFilesModel*>(largeFilesModel);
+    if (!model) throw std::invalid_argument("not a Large Files model");
+    model->setRunner([this](std::function<void()> job) { heldCollections_.push_back(std::move(job)); });
+}
+
+void StorageFixture::releaseCollections()
+{
+    for (auto& job : std::exchange(heldCollections_, {}))
+        job();
 }
 
 QString StorageFixture::displayName(const QString& key) const

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +43,9 @@ class StorageFixture : public QObject {
     Q_INVOKABLE bool requested(const QString& key) const;
     Q_INVOKABLE bool existsOnDisk(const QString& key) const;
     Q_INVOKABLE QString displayName(const QString& key) const;
+    // The Large Files model's collections wait until released, then run on the main thread.
+    Q_INVOKABLE void holdCollections(QObject* largeFilesModel);
+    Q_INVOKABLE void releaseCollections();
 
   signals:
     void revealed();
@@ -54,6 +57,7 @@ class StorageFixture : public QObject {
     std::string home_;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::vector<std::string> revealed_;
+    std::vector<std::function<void()>> heldCollections_;
     std::unique_ptr<QuarrowApp> app_;
     AppState* state_ = nullptr;
 };
