@@ -9,8 +9,10 @@ Item {
     property alias text: button.text
     property color tint: UI.accentLight
     property string help
-    // False draws the platform's dimmed look and ignores presses.
+    // False ignores presses and draws the platform's dimmed look, unless the caller gives a colour of its own
+    // for that state (disabledOpacity 1).
     property bool active: true
+    property real disabledOpacity: 0.5
     readonly property bool hovered: hover.hovered
     // The tooltip shared by every item that shows one.
     readonly property var toolTipPopup: ToolTip.toolTip
@@ -26,7 +28,7 @@ Item {
         anchors.fill: parent
         enabled: action.active
         tint: action.tint
-        opacity: enabled ? 1 : 0.5
+        opacity: enabled ? 1 : action.disabledOpacity
         font.pixelSize: 12
         onClicked: action.triggered()
     }

@@ -97,6 +97,7 @@ ListView {
                 active: row.removable
                 help: row.deleteToolTip
                 tint: row.removable ? list.deleteRed : UI.textSecondary
+                disabledOpacity: 1
                 onTriggered: list.files.requestRemoval(row.index)
             }
         }

@@ -113,6 +113,7 @@ Rectangle {
                 compare(action(refused, name).help, "Protected location — Quarrow won't remove this", name)
             }
             verify(Qt.colorEqual(action(refused, "deleteButton").tint, UI.textSecondary))
+            compare(findChild(action(refused, "deleteButton"), "actionButton").opacity, 1)
             // Pressing a disabled button requests nothing; Reveal still works.
             mouseClick(action(refused, "trashButton"))
             mouseClick(action(refused, "deleteButton"))
