@@ -13,6 +13,10 @@ CleanupFixture::CleanupFixture()
     tree_.mkdir("outside");
     // The product takes the home folder from the platform; the tests give it one of their own.
     qputenv("HOME", home().toUtf8());
+    // The Trash is the one inside the temporary home, on the same file system; caches of the test process stay
+    // out of the home folder the screens show.
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_CACHE_HOME", QString::fromStdString(tree_.at("cache")).toUtf8());
     AppState::Environment environment = AppState::Environment::system();
     environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{500'000'000'000, 120'000'000'000}; };
