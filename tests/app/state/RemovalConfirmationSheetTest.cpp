@@ -1,6 +1,8 @@
 // The removal sheet without a window: what it shows and enables in each state, what a batch's result does to the
 // state, the screen's callback and the toast, and real batches through it over a temporary home folder.
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include <chrono>
@@ -527,6 +529,48 @@ class RemovalConfirmationSheetTest : public QObject {
         QCOMPARE(sheet.request()->targets.front().path(), std::string("/h/z"));
         QVERIFY(!sheet.hasOutcome());
         QVERIFY(sheet.moveToTrashEnabled());
+    }
+
+    // The sheet belongs to the window that had the focus when it was presented, and goes when that window is
+    // closed or destroyed, even while its batch runs; the batch then still reports.
+    void theSheetGoesWithItsWindow_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void theSheetGoesWithItsWindow()
+    {
+        QFETCH(bool, destroyed);
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        sheet.present(threeItems());
+        QCOMPARE(sheet.hostWindow(), nullptr);
+
+        auto window = std::make_unique<QWindow>();
+        window->show();
+        window->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+        fake_->answer(result({"/h/a"}, {}, {}));
+        fake_->hold();
+        bool called = false;
+        sheet.present(threeItems(), [&](const std::vector<std::string>&) { called = true; });
+        QCOMPARE(sheet.hostWindow(), window.get());
+        sheet.moveToTrash();
+        QVERIFY(fake_->waitForCalls(1));
+
+        if (destroyed)
+            window.reset();
+        else
+            window->hide();
+        QVERIFY(!sheet.presented());
+        QCOMPARE(sheet.hostWindow(), nullptr);
+        QVERIFY(!sheet.working());
+
+        fake_->release();
+        QTRY_VERIFY(state.toast().has_value());
+        QVERIFY(called);
+        QVERIFY(!sheet.presented());
     }
 
     // The state, and its sheet with it, may go while a batch runs: the batch ends and its result is dropped.

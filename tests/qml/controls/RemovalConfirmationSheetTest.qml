@@ -18,7 +18,11 @@ TestCase {
     }
 
     function sheetShown() {
-        const frame = findChild(window.contentItem, "removalSheet")
+        return sheetShownIn(window)
+    }
+
+    function sheetShownIn(shownIn) {
+        const frame = findChild(shownIn.contentItem, "removalSheet")
         return frame !== null && frame.visible
     }
 
@@ -242,5 +246,46 @@ TestCase {
         mouseClick(toastUndo())
         waitForToast("Put back 1 of 1 item.")
         verify(fixture.oddNameExists())
+    }
+
+    // With several windows the sheet shows only in the one the request came from, and goes when that window
+    // is closed; a batch that runs then still reports in the toast.
+    function test_7_onlyTheWindowInUseShowsTheSheet() {
+        const other = fixture.openWindow()
+        verify(other)
+        tryVerify(() => other.active)
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(() => sheetShownIn(other))
+        verify(!sheetShown())
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShownIn(other))
+        verify(!AppState.removalSheet.presented)
+
+        window.requestActivate()
+        tryVerify(() => window.active)
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(sheetShown)
+        verify(!sheetShownIn(other))
+        mouseClick(item("removalSheetCancel"))
+        tryVerify(() => !sheetShown())
+
+        other.requestActivate()
+        tryVerify(() => other.active)
+        fixture.holdBatches()
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(() => sheetShownIn(other))
+        mouseClick(findChild(other.contentItem, "removalSheetMoveToTrash"))
+        tryVerify(() => AppState.removalSheet.working)
+        other.close()
+        tryVerify(() => !AppState.removalSheet.presented)
+        verify(!sheetShown())
+        fixture.releaseBatches()
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        verify(!fixture.exists("Documents/a.txt"))
+        window.requestActivate()
+        tryVerify(() => window.active)
+        mouseClick(toastUndo())
+        waitForToast("Put back 1 of 1 item.")
+        verify(fixture.exists("Documents/a.txt"))
     }
 }

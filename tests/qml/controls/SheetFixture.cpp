@@ -1,6 +1,7 @@
 #include "SheetFixture.h"
 
 #include <QDir>
+#include <QQmlEngine>
 
 #include <utility>
 
@@ -95,6 +96,15 @@ bool SheetFixture::exists(const QString& path) const
 bool SheetFixture::oddNameExists() const
 {
     return TempHome::exists(oddPath_);
+}
+
+QObject* SheetFixture::openWindow()
+{
+    if (!app_->newWindow()) return nullptr;
+    QObject* window = app_->engine().rootObjects().constLast();
+    // The application's engine owns its windows; the test's must not collect it.
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
 }
 
 void SheetFixture::holdBatches()
