@@ -244,7 +244,6 @@ Popup {
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
-                    activeFocusOnPress: false
                     wrapMode: TextEdit.Wrap
                     color: UI.textPrimary
                     selectionColor: UI.accent

@@ -288,4 +288,29 @@ TestCase {
         waitForToast("Put back 1 of 1 item.")
         verify(fixture.exists("Documents/a.txt"))
     }
+
+    // The text to type can be copied from the sheet and pasted into the field.
+    function test_8_theConfirmationTextCopiesIntoTheField() {
+        fixture.present(["Documents/d.txt", fixture.outside + "/elsewhere.txt"], "Delete 2 items")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetRemovePermanently"))
+        const field = item("removalSheetConfirmationField")
+        tryVerify(() => field.activeFocus)
+        const shown = item("removalSheetConfirmationText")
+        mouseDrag(shown, 1, shown.height / 2, shown.contentWidth + 4, 0)
+        compare(shown.selectedText, "Delete 2 items")
+        keySequence(StandardKey.Copy)
+        mouseClick(field)
+        tryVerify(() => field.activeFocus)
+        keySequence(StandardKey.Paste)
+        compare(field.text, "Delete 2 items")
+        verify(item("removalSheetRemovePermanently").enabled)
+
+        // After a removal for good that left failures, the cancel key closes the outcome.
+        mouseClick(item("removalSheetRemovePermanently"))
+        tryCompare(item("removalSheetOutcome"), "text", "1 removed. 1 could not be removed.")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShown())
+        verify(!fixture.exists("Documents/d.txt"))
+    }
 }

@@ -14,6 +14,7 @@ SheetFixture::SheetFixture()
     home_.file("Documents/a.txt", 40'960);
     home_.file("Documents/b.txt", 40'960);
     home_.file("Documents/c.txt", 8'192);
+    home_.file("Documents/d.txt", 8'192);
     home_.file("Documents/report with a rather long name that has to wrap onto a second line in the box.pdf",
                2'000'000);
     home_.file("Downloads/movie.mov", 300'000);
