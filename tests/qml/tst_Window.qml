@@ -44,7 +44,8 @@ TestCase {
     function initTestCase() {
         const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
-        window = component.createObject(null)
+        // Owned by the test: a window without a parent is the garbage collector's to take mid-test.
+        window = component.createObject(testCase)
         verify(window)
         tryVerify(() => window.active || window.visible)
     }

@@ -89,7 +89,8 @@ TestCase {
         fixture.makeFile(".npm/_cacache/content", 30000000)
         const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
-        window = component.createObject(null)
+        // Owned by the test: a window without a parent is the garbage collector's to take mid-test.
+        window = component.createObject(test)
         verify(window)
         tryVerify(() => window.visible)
         fixture.scanHome()
