@@ -1,5 +1,6 @@
 #include "QuarrowApp.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ QuarrowApp* qmlInstance = nullptr;
 }  // namespace
 
 QuarrowApp::QuarrowApp(AppState::Environment environment, QObject* parent)
-    : QObject(parent), state_(std::move(environment))
+    : QObject(parent), state_(std::move(environment)), quitHandler_([] { QCoreApplication::quit(); })
 {
     engine_.addImportPath(qmlImportPath());
     qmlInstance = this;
@@ -55,9 +56,19 @@ void QuarrowApp::prepareStyle()
 
 QString QuarrowApp::qmlImportPath() { return QStringLiteral("qrc:/qt/qml"); }
 
+void QuarrowApp::quit()
+{
+    state_.stopScan();
+    quitHandler_();
+}
+
+void QuarrowApp::setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
 void QuarrowApp::checkForUpdates() { QDesktopServices::openUrl(QUrl(downloadPage())); }
 
 QString QuarrowApp::version() { return QStringLiteral(QUARROW_VERSION); }
+
+QString QuarrowApp::copyright() { return QStringLiteral(QUARROW_COPYRIGHT); }
 
 QString QuarrowApp::downloadPage() { return QStringLiteral(QUARROW_DOWNLOAD_PAGE); }
 

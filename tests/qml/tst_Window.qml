@@ -73,18 +73,6 @@ TestCase {
         compare(testSupport.warnings(), [])
     }
 
-    // Qt's folder chooser: its path bar, found by what it holds since its type is Qt's own.
-    function folderPathBar(item) {
-        if (item.separatorDelegate !== undefined && item.upButton !== undefined)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const bar = folderPathBar(item.children[i])
-            if (bar)
-                return bar
-        }
-        return null
-    }
-
     // The contrast ratio of two colours, as accessibility guidelines measure it: 1 for none, 21 at most.
     function contrast(a, b) {
         const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
@@ -93,34 +81,41 @@ TestCase {
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
 
+    // Keys go to the window that has the focus: this one, for the tests that type.
+    function activate(target) {
+        target.requestActivate()
+        tryVerify(() => target.active, 2000)
+    }
+
     function test_1_theFolderChoosersPathIsReadable() {
+        activate(window)
         const welcome = findChild(window.contentItem, "WelcomeView")
-        const dialog = findChild(welcome, "folderDialog")
-        dialog.currentFolder = "file://" + testSupport.home
+        const chooser = findChild(welcome, "folderChooser")
         mouseClick(findChild(welcome, "chooseFolderCard"))
-        tryCompare(dialog, "visible", true)
-        // Popups are drawn above the window's content, under the window's root item.
+        tryCompare(chooser, "opened", true)
+        compare(chooser.shownPath, testSupport.home)
+        const bar = findChild(chooser.contentItem, "chooserPathBar")
+        const names = []
+        tryVerify(() => bar.count > 1)
+        for (let i = 0; i < bar.contentItem.children.length; ++i) {
+            const text = findChild(bar.contentItem.children[i], "pathComponentText")
+            if (text && text.visible)
+                names.push(text)
+        }
+        verify(names.length > 1)
+        // The field as drawn, past the last folder name, against each name's text.
         let root = window.contentItem
         while (root.parent)
             root = root.parent
-        const bar = folderPathBar(root)
-        verify(bar)
-        const names = []
-        for (let i = 0; i < bar.contentChildren.length; ++i)
-            if (bar.contentChildren[i].folderName !== undefined)
-                names.push(bar.contentChildren[i])
-        verify(names.length > 1)
         waitForRendering(root)
-        // The field as drawn, past the last folder name, against each name's text.
         const image = grabImage(root)
         const point = bar.mapToItem(root, bar.width - 4, bar.height / 2)
         const field = image.pixel(point.x, point.y)
         for (const name of names)
-            verify(contrast(field, name.contentItem.color) >= 4.5,
-                   name.folderName + ": " + name.contentItem.color + " on " + field)
+            verify(contrast(field, name.color) >= 4.5, name.text + ": " + name.color + " on " + field)
         image.save(testSupport.artefacts + "/folder-chooser.png")
-        dialog.reject()
-        tryCompare(dialog, "visible", false)
+        keyClick(Qt.Key_Escape)
+        tryCompare(chooser, "visible", false)
         compare(AppState.phase, "welcome")
         compare(testSupport.warnings(), [])
     }

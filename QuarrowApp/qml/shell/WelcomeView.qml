@@ -6,31 +6,36 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quarrow
 
-ScrollView {
+ScrollArea {
     id: welcome
     objectName: "WelcomeView"
     readonly property string screenName: "WelcomeView"
 
-    contentWidth: availableWidth
-    ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
+    // The desktop's own chooser where it has one, else the application's.
     function chooseFolder() {
-        folderDialog.open()
+        if (Shell.desktopFolderChooser) {
+            folderDialog.currentFolder = Shell.homeFolderUrl
+            folderDialog.open()
+        } else {
+            folderChooser.openAtHome()
+        }
     }
 
     FolderDialog {
         id: folderDialog
         objectName: "folderDialog"
         acceptLabel: "Scan"
-        onVisibleChanged: {
-            if (visible)
-                Shell.tintFolderPathBar(welcome)
-        }
         onAccepted: {
             const path = Shell.localPath(selectedFolder)
             if (path !== "")
                 AppState.startScan(path)
         }
+    }
+
+    FolderChooser {
+        id: folderChooser
+        onChosen: path => AppState.startScan(path)
     }
 
     Item {
@@ -225,6 +230,10 @@ ScrollView {
 
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
+        }
+
+        FocusRing {
+            controlRadius: 12
         }
 
         contentItem: Card {

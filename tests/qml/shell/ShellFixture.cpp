@@ -87,6 +87,13 @@ void ShellFixture::releaseScan()
     released_.notify_all();
 }
 
+bool ShellFixture::makeFolders(const QStringList& relativePaths)
+{
+    bool made = true;
+    for (const QString& path : relativePaths) made = QDir(homeDir_.path()).mkpath(path) && made;
+    return made;
+}
+
 ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelScan::Progress& progress)
 {
     qint64 trashBytes = 0, skipped = 0;

@@ -93,26 +93,179 @@ Item {
             tryCompare(AppState, "phase", "done", 5000)
         }
 
-        function test_5_folderChooser() {
-            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 860 })
-            const dialog = findChild(view, "folderDialog")
-            verify(dialog)
-            compare(dialog.acceptLabel, "Scan")
-            mouseClick(findChild(view, "chooseFolderCard"))
-            tryCompare(dialog, "visible", true)
+        // The chooser of the view, once it shows the folders of `path` (they are read in the background).
+        function chooserAt(view, path) {
+            const chooser = findChild(view, "folderChooser")
+            verify(chooser)
+            tryCompare(chooser, "opened", true)
+            tryCompare(chooser, "shownPath", path)
+            return chooser
+        }
 
-            // Cancelled: nothing starts.
-            const phase = AppState.phase
-            dialog.reject()
-            compare(AppState.phase, phase)
+        function row(chooser, name) {
+            let item = null
+            tryVerify(() => (item = findChild(chooser.contentItem, "chooserRow_" + name)) !== null, 2000, name)
+            return item
+        }
 
-            // Chosen: the folder's path goes to the scan as it is.
+        function pathComponent(chooser, name) {
+            const bar = findChild(chooser.contentItem, "chooserPathBar")
+            for (let i = 0; i < bar.contentItem.children.length; ++i) {
+                const button = findChild(bar.contentItem.children[i], "pathComponent")
+                if (button && button.folderName === name)
+                    return button
+            }
+            return null
+        }
+
+        // Each case drives the chooser as a user does, from the card to "Scan" (a click, or Return), and names
+        // the folder that must be scanned, relative to the home folder.
+        function test_5_folderChooserScansWhatTheUserChose_data() {
+            return [
+                { tag: "Scan at once: the folder shown", steps: [["scan"]], scanned: "" },
+                { tag: "Return at once", steps: [["key", Qt.Key_Return]], scanned: "" },
+                { tag: "into a folder by double click", steps: [["double", "Documents"], ["scan"]], scanned: "/Documents" },
+                { tag: "a folder selected by a click", steps: [["click", "Music"], ["scan"]], scanned: "/Music" },
+                { tag: "selected inside a folder entered",
+                  steps: [["double", "Documents"], ["click", "Reports"], ["scan"]], scanned: "/Documents/Reports" },
+                { tag: "a click below the folders clears the selection",
+                  steps: [["click", "Music"], ["empty"], ["scan"]], scanned: "" },
+                { tag: "keys: select, go in, Return",
+                  steps: [["key", Qt.Key_Down], ["key", Qt.Key_Right], ["shown", "/Documents"], ["key", Qt.Key_Return]],
+                  scanned: "/Documents" },
+                { tag: "keys: select inside, Enter",
+                  steps: [["key", Qt.Key_Down], ["key", Qt.Key_Right], ["shown", "/Documents"], ["key", Qt.Key_Down],
+                          ["key", Qt.Key_Enter]],
+                  scanned: "/Documents/Reports" },
+                { tag: "keys: in and back out",
+                  steps: [["key", Qt.Key_Down], ["key", Qt.Key_Right], ["shown", "/Documents"],
+                          ["key", Qt.Key_Backspace], ["shown", ""], ["key", Qt.Key_Return]],
+                  scanned: "" },
+                { tag: "back up by the path bar",
+                  steps: [["double", "Documents"], ["double", "Reports"], ["crumb", "Documents"], ["scan"]],
+                  scanned: "/Documents" },
+            ]
+        }
+
+        function test_5_folderChooserScansWhatTheUserChose(data) {
+            verify(fixture.makeFolders(["Documents/Reports", "Music", "Pictures"]))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
             fixture.holdNextScan()
-            view.chooseFolder()
-            dialog.selectedFolder = "file://" + fixture.home + "/Documents"
-            dialog.accept()
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(view, fixture.home)
+            row(chooser, "Music")
+            for (const step of data.steps) {
+                const [what, arg] = step
+                if (what === "click") {
+                    mouseClick(row(chooser, arg))
+                } else if (what === "double") {
+                    mouseDoubleClickSequence(row(chooser, arg))
+                } else if (what === "empty") {
+                    const list = findChild(chooser.contentItem, "chooserList")
+                    mouseClick(list, list.width / 2, list.height - 5)
+                } else if (what === "crumb") {
+                    mouseClick(pathComponent(chooser, arg))
+                } else if (what === "key") {
+                    keyClick(arg)
+                } else if (what === "shown") {
+                    tryCompare(chooser, "shownPath", fixture.home + arg)
+                    row(chooser, arg === "" ? "Music" : "Reports")
+                } else if (what === "scan") {
+                    mouseClick(findChild(chooser.contentItem, "chooserScan"))
+                }
+            }
             compare(AppState.phase, "scanning")
-            compare(AppState.scanPath, fixture.home + "/Documents")
+            compare(AppState.scanPath, fixture.home + data.scanned)
+            tryCompare(chooser, "visible", false)
+        }
+
+        function test_5_folderChooserCancelledStartsNothing_data() {
+            return [{ tag: "Cancel", by: "button" }, { tag: "Escape", by: "key" }]
+        }
+
+        function test_5_folderChooserCancelledStartsNothing(data) {
+            verify(fixture.makeFolders(["Documents/Reports"]))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
+            AppState.leaveDiskAccess()
+            const phase = AppState.phase
+            const scanned = AppState.scanPath
+            mouseClick(findChild(view, "chooseFolderCard"))
+            let chooser = chooserAt(view, fixture.home)
+            mouseDoubleClickSequence(row(chooser, "Documents"))
+            tryCompare(chooser, "shownPath", fixture.home + "/Documents")
+            if (data.by === "button")
+                mouseClick(findChild(chooser.contentItem, "chooserCancel"))
+            else
+                keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            compare(AppState.phase, phase)
+            compare(AppState.scanPath, scanned)
+            // Opened again, it starts at the home folder once more, with nothing selected.
+            mouseClick(findChild(view, "chooseFolderCard"))
+            chooser = chooserAt(view, fixture.home)
+            compare(chooser.selectedPath, "")
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+        }
+
+        function test_5_folderChooserLooksLikeTheApplication() {
+            verify(fixture.makeFolders(["Documents/Reports"]))
+            // The welcome screen again, as after a folder that could not be read.
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.clearToast()
+            const view = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            waitForRendering(view, 1000)
+            const before = grabImage(window)
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(findChild(view, "WelcomeView"), fixture.home)
+            mouseDoubleClickSequence(row(chooser, "Documents"))
+            tryCompare(chooser, "shownPath", fixture.home + "/Documents")
+            row(chooser, "Reports")
+            // "Scan" is the accent button at the trailing end, after Cancel.
+            const scan = findChild(chooser.contentItem, "chooserScan")
+            const cancel = findChild(chooser.contentItem, "chooserCancel")
+            verify(scan.mapToItem(chooser.contentItem, 0, 0).x > cancel.mapToItem(chooser.contentItem, 0, 0).x)
+            fuzzyCompare(scan.mapToItem(chooser.contentItem, scan.width, 0).x, chooser.contentItem.width, 1)
+            verify(Qt.colorEqual(findChild(scan, "buttonFill").color, UI.accent))
+            // Every folder of the path reads on the panel, and so does each separator between them.
+            waitForRendering(view, 1000)
+            const image = grabImage(window)
+            const frame = findChild(chooser.background, "folderChooserFrame")
+            const bar = findChild(chooser.contentItem, "chooserPathBar")
+            let separators = 0
+            for (let i = 0; i < bar.contentItem.children.length; ++i) {
+                const item = bar.contentItem.children[i]
+                const separator = findChild(item, "pathSeparator")
+                if (separator && separator.visible) {
+                    ++separators
+                    verify(contrast(separator.color, frame.color) >= 4.5, "separator")
+                }
+                const text = findChild(item, "pathComponentText")
+                if (text && text.visible)
+                    verify(contrast(text.color, frame.color) >= 4.5, text.text)
+            }
+            verify(separators >= 2)
+            // The window around the panel is dimmed, and the panel stands out from it by its border.
+            const sidebarBefore = before.pixel(5, 700), sidebarNow = image.pixel(5, 700)
+            verify(sidebarNow.r + sidebarNow.g + sidebarNow.b < sidebarBefore.r + sidebarBefore.g + sidebarBefore.b - 0.02,
+                   sidebarNow + " after " + sidebarBefore)
+            const left = frame.mapToItem(window, 0, frame.height / 2)
+            const edge = image.pixel(Math.floor(left.x), Math.floor(left.y))
+            const panel = image.pixel(Math.floor(left.x) + 6, Math.floor(left.y))
+            verify(!Qt.colorEqual(edge, panel), edge + " " + panel)
+            image.save(fixture.artefactDir + "/folder-chooser.png")
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+        }
+
+        // The contrast ratio of two colours, as accessibility guidelines measure it: 1 for none, 21 at most.
+        function contrast(a, b) {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
         }
 
         function test_6_theMapStandsStill() {

@@ -1,0 +1,23 @@
+// The keyboard focus ring: an accent outline just outside a control, shown only while the control has focus
+// from the keyboard (Tab, Backtab or a shortcut), never after a click. Place it inside the control, give it the
+// control and the control's corner radius.
+import QtQuick
+import Quarrow
+
+ContinuousShape {
+    id: ring
+    objectName: "focusRing"
+    // The control whose focus it shows; anything with `visualFocus` (every Qt Quick control) will do.
+    property Item control: parent
+    property real controlRadius: 6
+    readonly property real gap: 3
+
+    anchors.fill: parent
+    anchors.margins: -gap
+    z: 10
+    visible: control !== null && control.visualFocus === true
+    radius: controlRadius + gap
+    color: "transparent"
+    borderColor: UI.accent
+    borderWidth: 2
+}
