@@ -11,6 +11,7 @@ MenuBar {
         rightPadding: 10
         topPadding: 5
         bottomPadding: 5
+        hoverEnabled: true
         font.pixelSize: 13
         contentItem: Text {
             text: title.text

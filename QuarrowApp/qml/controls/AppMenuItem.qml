@@ -16,6 +16,7 @@ MenuItem {
     rightPadding: 10
     topPadding: 5
     bottomPadding: 5
+    hoverEnabled: true
     font.pixelSize: 13
 
     contentItem: RowLayout {

@@ -19,12 +19,11 @@ Window {
 
     function present() {
         show()
-        raise()
         requestActivate()
     }
 
     Shortcut {
-        sequences: [StandardKey.Close, "Escape"]
+        sequences: ["Ctrl+W", "Escape"]
         onActivated: about.close()
     }
 

@@ -57,7 +57,7 @@ ApplicationWindow {
             Action {
                 objectName: "quitAction"
                 text: "Quit Quarrow"
-                shortcut: StandardKey.Quit
+                shortcut: "Ctrl+Q"
                 onTriggered: QuarrowApp.quit()
             }
         }
@@ -73,7 +73,7 @@ ApplicationWindow {
             Action {
                 objectName: "closeWindowAction"
                 text: "Close Window"
-                shortcut: StandardKey.Close
+                shortcut: "Ctrl+W"
                 onTriggered: window.close()
             }
         }

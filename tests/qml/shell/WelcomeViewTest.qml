@@ -268,6 +268,62 @@ Item {
             return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
         }
 
+        function focused() {
+            return window.Window.window.activeFocusItem
+        }
+
+        function ringOf(item) {
+            for (let i = 0; i < item.children.length; ++i)
+                if (item.children[i].objectName === "focusRing")
+                    return item.children[i]
+            return null
+        }
+
+        // Tab walks the screen's controls; each shows the accent ring while the keyboard holds it, and only then.
+        function test_7_tabShowsWhereTheFocusIs() {
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.clearToast()
+            const view = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            const expected = [findChild(view, "scanDiskButton"), findChild(view, "chooseFolderCard")]
+            const reached = []
+            for (let step = 0; step < 4; ++step) {
+                keyClick(Qt.Key_Tab)
+                const item = focused()
+                verify(item, "step " + step)
+                const ring = ringOf(item)
+                verify(ring, item.objectName + " has no focus ring")
+                compare(ring.visible, true, item.objectName)
+                verify(Qt.colorEqual(ring.borderColor, UI.accent))
+                for (const other of expected)
+                    if (other !== item)
+                        compare(ringOf(other).visible, false, other.objectName + " keeps a ring it lost")
+                if (!reached.includes(item))
+                    reached.push(item)
+            }
+            compare(reached.length, expected.length)
+            for (const item of expected)
+                verify(reached.includes(item), item.objectName + " is never reached")
+            // Space presses the control the ring is on: here the card, which opens the chooser.
+            while (focused() !== expected[1])
+                keyClick(Qt.Key_Tab)
+            waitForRendering(view, 1000)
+            grabImage(view).save(fixture.artefactDir + "/focus-ring-card.png")
+            keyClick(Qt.Key_Space)
+            const chooser = findChild(view, "folderChooser")
+            tryCompare(chooser, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            // A click gives the focus without a ring.
+            const card = expected[1]
+            mouseClick(card)
+            tryCompare(chooser, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            compare(ringOf(card).visible, false)
+        }
+
         function test_6_theMapStandsStill() {
             const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 860 })
             const artwork = findChild(view, "welcomeArtwork")
