@@ -7,6 +7,7 @@
 #include <QQuickStyle>
 #include <QJSEngine>
 #include <QUrl>
+#include <QWindow>
 
 namespace quarrow {
 
@@ -41,7 +42,14 @@ bool QuarrowApp::newWindow()
     // One engine for every window: its singletons, AppState among them, are shared by all of them.
     const qsizetype before = engine_.rootObjects().size();
     engine_.load(QUrl(qmlImportPath() + QStringLiteral("/Quarrow/qml/shell/Main.qml")));
-    return engine_.rootObjects().size() > before;
+    if (engine_.rootObjects().size() <= before) return false;
+    // A closed window goes with its screens, which would otherwise keep following the state unseen.
+    if (auto* window = qobject_cast<QWindow*>(engine_.rootObjects().constLast())) {
+        connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+            if (!visible) window->deleteLater();
+        });
+    }
+    return true;
 }
 
 void QuarrowApp::prepareStyle()

@@ -40,6 +40,8 @@ class TestSupport : public QObject {
     Q_PROPERTY(QString home READ home CONSTANT)
     Q_PROPERTY(QString artefacts READ artefacts CONSTANT)
     Q_PROPERTY(int quitRequests READ quitRequests NOTIFY quitRequestsChanged)
+    // The windows the application has made and not yet thrown away.
+    Q_PROPERTY(int windowCount READ applicationWindows NOTIFY windowCountChanged)
 
 public:
     TestSupport(QString home, quarrow::QuarrowApp& app) : home_(std::move(home)), app_(app)
@@ -49,6 +51,13 @@ public:
             ++quitRequests_;
             emit quitRequestsChanged();
         });
+        connect(&app_.engine(), &QQmlApplicationEngine::objectCreated, this, &TestSupport::followWindows);
+    }
+    void followWindows(QObject* window)
+    {
+        if (!window) return;
+        connect(window, &QObject::destroyed, this, &TestSupport::windowCountChanged, Qt::QueuedConnection);
+        emit windowCountChanged();
     }
     int quitRequests() const { return quitRequests_; }
     QString home() const { return home_; }
@@ -84,6 +93,7 @@ public:
 
 signals:
     void quitRequestsChanged();
+    void windowCountChanged();
 
 private:
     QString home_;

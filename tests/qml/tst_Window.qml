@@ -306,13 +306,14 @@ TestCase {
         mouseClick(menuItem(openMenu(0), "Quit Quarrow"))
         compare(testSupport.quitRequests, quits + 2)
 
-        // Close Window closes the window it is pressed in, and only that one.
+        // Close Window closes the window it is pressed in, and only that one; the closed window is gone, not
+        // hidden with its screens still following the state.
+        const before = testSupport.applicationWindows()
         verify(QuarrowApp.newWindow())
         let windows = testSupport.openApplicationWindows()
-        const second = windows[windows.length - 1]
-        activate(second)
+        activate(windows[windows.length - 1])
         keySequence("Ctrl+W")
-        tryCompare(second, "visible", false)
+        tryCompare(testSupport, "windowCount", before, 2000)
         verify(window.visible)
 
         verify(QuarrowApp.newWindow())
@@ -323,7 +324,7 @@ TestCase {
         mouseClick(title)
         tryCompare(title.menu, "opened", true)
         mouseClick(menuItem(title.menu, "Close Window"))
-        tryCompare(third, "visible", false)
+        tryCompare(testSupport, "windowCount", before, 2000)
         verify(window.visible)
         compare(testSupport.quitRequests, quits + 2)
         compare(testSupport.warnings(), [])
@@ -367,7 +368,6 @@ TestCase {
         verify(undo, "Tab never reaches Undo")
         compare(findChild(undo, "focusRing").visible, true)
         tryVerify(() => findChild(window.contentItem, "toastCard").opacity === 1, 1000)
-        waitForRendering(rootItem())
         grabImage(rootItem()).save(testSupport.artefacts + "/toast-undo-focused.png")
         keyClick(Qt.Key_Space)
         verify(testSupport.exists(path))

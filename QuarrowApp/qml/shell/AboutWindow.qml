@@ -8,7 +8,8 @@ Window {
     id: about
     objectName: "aboutWindow"
     title: "About Quarrow"
-    flags: Qt.Dialog
+    // A panel to read and close: a title and a close button, nothing to minimise or enlarge.
+    flags: Qt.Dialog | Qt.CustomizeWindowHint | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
     width: 300
     height: 260
     minimumWidth: width
