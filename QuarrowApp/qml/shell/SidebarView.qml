@@ -22,22 +22,18 @@ Rectangle {
     readonly property real padding: 14
 
     // Everything above Rescan scrolls when the window is too short for it; Rescan stays at the bottom.
-    Flickable {
+    ScrollArea {
         id: upper
         objectName: "sidebarScroll"
         width: parent.width
         height: sidebar.done ? rescan.y : parent.height
-        contentWidth: width
         contentHeight: column.implicitHeight + 2 * sidebar.padding
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: column
             x: sidebar.padding
             y: sidebar.padding
-            width: upper.width - 2 * sidebar.padding
+            width: upper.availableWidth - 2 * sidebar.padding
             spacing: 14
 
             RowLayout {
