@@ -27,8 +27,10 @@ Popup {
     readonly property string scanPath: selectedPath !== "" ? selectedPath : shownPath
     readonly property var chain: Shell.folderChain(shownPath)
 
-    function openAtHome() {
+    // `fromKeyboard`: the chooser was asked for from the keyboard, so its list shows the focus ring at once.
+    function openAtHome(fromKeyboard) {
         show(Shell.homeFolderUrl)
+        list.pointerFocus = !fromKeyboard
         open()
     }
 
@@ -69,7 +71,7 @@ Popup {
     padding: 20
     closePolicy: Popup.CloseOnEscape
 
-    onOpened: list.forceActiveFocus()
+    onOpened: list.forceActiveFocus(Qt.PopupFocusReason)
 
     T.Overlay.modal: Rectangle {
         objectName: "folderChooserDim"

@@ -13,12 +13,12 @@ ScrollArea {
 
 
     // The desktop's own chooser where it has one, else the application's.
-    function chooseFolder() {
+    function chooseFolder(fromKeyboard = false) {
         if (Shell.desktopFolderChooser) {
             folderDialog.currentFolder = Shell.homeFolderUrl
             folderDialog.open()
         } else {
-            folderChooser.openAtHome()
+            folderChooser.openAtHome(fromKeyboard)
         }
     }
 
@@ -162,7 +162,8 @@ ScrollArea {
                     title: "Choose a folder"
                     subtitle: "Focus on one location"
                     symbol: "folder"
-                    onClicked: welcome.chooseFolder()
+                    // A card pressed with the keyboard still shows its ring.
+                    onClicked: welcome.chooseFolder(visualFocus)
                 }
             }
 

@@ -313,12 +313,18 @@ Item {
             keyClick(Qt.Key_Space)
             const chooser = findChild(view, "folderChooser")
             tryCompare(chooser, "opened", true)
+            const listRing = findChild(chooser.contentItem, "chooserList").parent.children
+            const ringOfList = () => Array.from(listRing).find(c => c.objectName === "focusRing")
+            compare(ringOfList().visible, true)
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
             // A click gives the focus without a ring.
             const card = expected[1]
             mouseClick(card)
             tryCompare(chooser, "opened", true)
+            compare(ringOfList().visible, false)
+            keyClick(Qt.Key_Down)
+            compare(ringOfList().visible, true)
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
             compare(ringOf(card).visible, false)
