@@ -20,10 +20,13 @@ Popup {
     signal chosen(string path)
 
     property url folder: Shell.homeFolderUrl
-    property int selectedIndex: -1
+    // The selection is kept by path, not by row: a folder that appears or goes while the chooser is open moves
+    // the rows, never the selection onto another folder. A selected folder that goes leaves nothing selected.
+    property string selection: ""
+    readonly property int selectedIndex: selection !== "" && folders.count >= 0
+                                         ? folders.indexOf(Shell.fileUrl(selection)) : -1
+    readonly property string selectedPath: selectedIndex >= 0 ? selection : ""
     readonly property string shownPath: Shell.localPath(folder)
-    readonly property string selectedPath: selectedIndex >= 0 && selectedIndex < folders.count
-                                           ? folders.get(selectedIndex, "filePath") : ""
     readonly property string scanPath: selectedPath !== "" ? selectedPath : shownPath
     readonly property var chain: Shell.folderChain(shownPath)
 
@@ -35,7 +38,7 @@ Popup {
     }
 
     function show(location) {
-        selectedIndex = -1
+        selection = ""
         folder = location
     }
 
@@ -50,8 +53,11 @@ Popup {
     }
 
     function select(index) {
-        selectedIndex = Math.max(0, Math.min(index, folders.count - 1))
-        list.positionViewAtIndex(selectedIndex, ListView.Contain)
+        if (folders.count === 0)
+            return
+        const row = Math.max(0, Math.min(index, folders.count - 1))
+        selection = folders.get(row, "filePath")
+        list.positionViewAtIndex(row, ListView.Contain)
     }
 
     function scan() {
@@ -257,7 +263,8 @@ Popup {
                     id: row
                     required property int index
                     required property string fileName
-                    readonly property bool selected: index === chooser.selectedIndex
+                    required property string filePath
+                    readonly property bool selected: filePath === chooser.selectedPath
                     objectName: "chooserRow_" + fileName
                     width: list.width
                     height: 30
@@ -296,7 +303,7 @@ Popup {
                         onPressed: {
                             list.pointerFocus = true
                             list.forceActiveFocus(Qt.MouseFocusReason)
-                            chooser.selectedIndex = row.index
+                            chooser.selection = row.filePath
                         }
                         onDoubleClicked: chooser.enterSelected()
                     }
@@ -308,7 +315,7 @@ Popup {
                         list.pointerFocus = true
                         list.forceActiveFocus(Qt.MouseFocusReason)
                         if (!list.itemAt(eventPoint.position.x + list.contentX, eventPoint.position.y + list.contentY))
-                            chooser.selectedIndex = -1
+                            chooser.selection = ""
                     }
                 }
             }

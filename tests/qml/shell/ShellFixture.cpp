@@ -94,6 +94,13 @@ bool ShellFixture::makeFolders(const QStringList& relativePaths)
     return made;
 }
 
+bool ShellFixture::removeFolders(const QStringList& relativePaths)
+{
+    bool removed = true;
+    for (const QString& path : relativePaths) removed = QDir(homeDir_.path()).rmdir(path) && removed;
+    return removed;
+}
+
 ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelScan::Progress& progress)
 {
     qint64 trashBytes = 0, skipped = 0;

@@ -50,6 +50,8 @@ public:
     // Real folders under the home folder, for what reads the file system itself (the folder chooser); each
     // name is a path relative to the home folder. False when one could not be made.
     Q_INVOKABLE bool makeFolders(const QStringList& relativePaths);
+    // Removes those folders, which must be empty.
+    Q_INVOKABLE bool removeFolders(const QStringList& relativePaths);
 
 signals:
     void probeCountChanged();

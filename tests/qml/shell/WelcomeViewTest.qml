@@ -144,6 +144,14 @@ Item {
                 { tag: "back up by the path bar",
                   steps: [["double", "Documents"], ["double", "Reports"], ["crumb", "Documents"], ["scan"]],
                   scanned: "/Documents" },
+                // The rows move under the selection while the chooser is open; the selection stays with its folder.
+                { tag: "a folder appears above the selection",
+                  steps: [["click", "Music"], ["make", "Apps"], ["row", "Apps"], ["scan"]], scanned: "/Music",
+                  cleanup: ["Apps"] },
+                { tag: "the selected folder goes",
+                  steps: [["make", "Zeta"], ["row", "Zeta"], ["click", "Zeta"], ["remove", "Zeta"], ["norow", "Zeta"],
+                          ["scan"]],
+                  scanned: "" },
             ]
         }
 
@@ -170,10 +178,20 @@ Item {
                 } else if (what === "shown") {
                     tryCompare(chooser, "shownPath", fixture.home + arg)
                     row(chooser, arg === "" ? "Music" : "Reports")
+                } else if (what === "make") {
+                    verify(fixture.makeFolders([arg]))
+                } else if (what === "remove") {
+                    verify(fixture.removeFolders([arg]))
+                } else if (what === "row") {
+                    row(chooser, arg)
+                } else if (what === "norow") {
+                    tryVerify(() => findChild(chooser.contentItem, "chooserRow_" + arg) === null, 3000)
                 } else if (what === "scan") {
                     mouseClick(findChild(chooser.contentItem, "chooserScan"))
                 }
             }
+            if (data.cleanup)
+                verify(fixture.removeFolders(data.cleanup))
             compare(AppState.phase, "scanning")
             compare(AppState.scanPath, fixture.home + data.scanned)
             tryCompare(chooser, "visible", false)
