@@ -29,6 +29,9 @@ ScrollView {
     }
 
     function reveal(item) {
+        // A control clicked with the pointer is where the user is looking already; only keyboard focus scrolls.
+        if (!item || item.visualFocus === false)
+            return
         const content = flickable ? flickable.contentItem : null
         let inside = item
         while (inside && inside !== content)
