@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 class QuarrowAppTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void quittingDuringAScanStopsIt()
     {
         QTemporaryDir home;
