@@ -334,6 +334,24 @@ Item {
             const listRing = findChild(chooser.contentItem, "chooserList").parent.children
             const ringOfList = () => Array.from(listRing).find(c => c.objectName === "focusRing")
             compare(ringOfList().visible, true)
+            // Tab goes round the chooser's own controls, each with its ring, and never to the screen behind it.
+            const inChooser = item => {
+                for (let up = item; up; up = up.parent)
+                    if (up === chooser.contentItem)
+                        return true
+                return false
+            }
+            const names = []
+            for (let step = 0; step < 8; ++step) {
+                keyClick(Qt.Key_Tab)
+                const item = focused()
+                verify(inChooser(item), "Tab left the chooser for " + item)
+                names.push(item.objectName)
+                if (item.objectName !== "chooserList")
+                    compare(ringOf(item).visible, true, item.objectName)
+            }
+            for (const name of ["chooserList", "chooserCancel", "chooserScan", "pathComponent"])
+                verify(names.indexOf(name) >= 0, name + " is never reached: " + names)
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
             // A click gives the focus without a ring.
