@@ -126,80 +126,90 @@ Popup {
         spacing: 14
 
         // The path of the folder shown, from the root down; any folder on it can be chosen to go back to.
-        ListView {
+        // A plain row rather than a list view, whose delegates come and go as it lays out: a folder button that
+        // holds the keyboard focus must stay while the path stays.
+        Item {
             id: pathBar
             objectName: "chooserPathBar"
+            readonly property int count: crumbs.count
+            readonly property Item contentItem: crumbRow
             Layout.fillWidth: true
             Layout.preferredHeight: 30
-            orientation: ListView.Horizontal
             clip: true
-            interactive: contentWidth > width
-            boundsBehavior: Flickable.StopAtBounds
-            spacing: 2
-            model: chooser.chain
-            onCountChanged: positionViewAtEnd()
-            onWidthChanged: positionViewAtEnd()
 
-            delegate: Row {
-                id: crumb
-                required property var modelData
-                required property int index
-                height: pathBar.height
+            Row {
+                id: crumbRow
+                // A path too long for the bar keeps its end, the folder shown, in sight.
+                x: Math.min(0, pathBar.width - width)
+                height: parent.height
                 spacing: 2
 
-                SymbolImage {
-                    objectName: "pathSeparator"
-                    visible: crumb.index > 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "chevron.right"
-                    size: 16
-                    color: UI.textSecondary
-                }
-                AbstractButton {
-                    id: crumbButton
-                    objectName: "pathComponent"
-                    readonly property string folderName: crumb.modelData.name
-                    readonly property bool current: crumb.index === pathBar.count - 1
-                    anchors.verticalCenter: parent.verticalCenter
-                    leftPadding: 7
-                    rightPadding: 7
-                    topPadding: 4
-                    bottomPadding: 4
-                    hoverEnabled: true
-                    focusPolicy: Qt.TabFocus
-                    onClicked: chooser.show(Shell.fileUrl(crumb.modelData.path))
+                Repeater {
+                    id: crumbs
+                    model: chooser.chain
 
-                    contentItem: Item {
-                        implicitWidth: crumb.index === 0 ? rootSymbol.implicitWidth : crumbText.implicitWidth
-                        implicitHeight: Math.max(rootSymbol.implicitHeight, crumbText.implicitHeight)
+                    delegate: Row {
+                        id: crumb
+                        required property var modelData
+                        required property int index
+                        height: pathBar.height
+                        spacing: 2
+
                         SymbolImage {
-                            id: rootSymbol
-                            visible: crumb.index === 0
-                            anchors.centerIn: parent
-                            name: "internaldrive"
-                            size: 15
-                            color: crumbText.color
-                        }
-                        Text {
-                            id: crumbText
-                            objectName: "pathComponentText"
+                            objectName: "pathSeparator"
                             visible: crumb.index > 0
-                            anchors.centerIn: parent
-                            text: crumb.modelData.name
-                            textFormat: Text.PlainText
-                            color: crumbButton.current ? UI.textPrimary : UI.textSecondary
-                            font.pixelSize: 13
-                            font.weight: crumbButton.current ? Font.DemiBold : Font.Normal
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "chevron.right"
+                            size: 16
+                            color: UI.textSecondary
                         }
-                    }
-                    background: ContinuousShape {
-                        radius: 6
-                        color: crumbButton.hovered ? UI.elevated : "transparent"
-                    }
+                        AbstractButton {
+                            id: crumbButton
+                            objectName: "pathComponent"
+                            readonly property string folderName: crumb.modelData.name
+                            readonly property bool current: crumb.index === pathBar.count - 1
+                            anchors.verticalCenter: parent.verticalCenter
+                            leftPadding: 7
+                            rightPadding: 7
+                            topPadding: 4
+                            bottomPadding: 4
+                            hoverEnabled: true
+                            focusPolicy: Qt.TabFocus
+                            onClicked: chooser.show(Shell.fileUrl(crumb.modelData.path))
 
-                    FocusRing {
-                        controlRadius: 6
-                        anchors.margins: 0
+                            contentItem: Item {
+                                implicitWidth: crumb.index === 0 ? rootSymbol.implicitWidth : crumbText.implicitWidth
+                                implicitHeight: Math.max(rootSymbol.implicitHeight, crumbText.implicitHeight)
+                                SymbolImage {
+                                    id: rootSymbol
+                                    visible: crumb.index === 0
+                                    anchors.centerIn: parent
+                                    name: "internaldrive"
+                                    size: 15
+                                    color: crumbText.color
+                                }
+                                Text {
+                                    id: crumbText
+                                    objectName: "pathComponentText"
+                                    visible: crumb.index > 0
+                                    anchors.centerIn: parent
+                                    text: crumb.modelData.name
+                                    textFormat: Text.PlainText
+                                    color: crumbButton.current ? UI.textPrimary : UI.textSecondary
+                                    font.pixelSize: 13
+                                    font.weight: crumbButton.current ? Font.DemiBold : Font.Normal
+                                }
+                            }
+                            background: ContinuousShape {
+                                radius: 6
+                                color: crumbButton.hovered ? UI.elevated : "transparent"
+                            }
+
+                            FocusRing {
+                                controlRadius: 6
+                                anchors.margins: 0
+                            }
+                        }
                     }
                 }
             }

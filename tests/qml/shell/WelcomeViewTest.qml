@@ -110,6 +110,8 @@ Item {
 
         function pathComponent(chooser, name) {
             const bar = findChild(chooser.contentItem, "chooserPathBar")
+            // Where the folders are drawn, as the user sees them.
+            waitForItemPolished(bar.contentItem)
             for (let i = 0; i < bar.contentItem.children.length; ++i) {
                 const button = findChild(bar.contentItem.children[i], "pathComponent")
                 if (button && button.folderName === name)
@@ -341,14 +343,19 @@ Item {
                         return true
                 return false
             }
+            const list = findChild(chooser.contentItem, "chooserList")
             const names = []
             for (let step = 0; step < 8; ++step) {
                 keyClick(Qt.Key_Tab)
-                const item = focused()
+                let item = focused()
                 verify(inChooser(item), "Tab left the chooser for " + item)
+                // The list takes the focus as a whole, whichever of its rows holds it.
+                for (let up = item; up; up = up.parent)
+                    if (up === list)
+                        item = list
                 names.push(item.objectName)
-                if (item.objectName !== "chooserList")
-                    compare(ringOf(item).visible, true, item.objectName)
+                const ring = item === list ? ringOfList() : ringOf(item)
+                verify(ring && ring.visible, "no ring on " + item + " " + item.objectName + " after " + names)
             }
             for (const name of ["chooserList", "chooserCancel", "chooserScan", "pathComponent"])
                 verify(names.indexOf(name) >= 0, name + " is never reached: " + names)
