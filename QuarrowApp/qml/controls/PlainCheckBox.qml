@@ -43,4 +43,8 @@ CheckBox {
         }
     }
     contentItem: Item {}
+
+    FocusRing {
+        controlRadius: 4
+    }
 }

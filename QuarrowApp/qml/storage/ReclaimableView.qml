@@ -50,7 +50,7 @@ Item {
             bottomMargin: 12
             boundsBehavior: Flickable.StopAtBounds
             model: junk
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: AppScrollBar {}
 
             delegate: Item {
                 id: rowSlot

@@ -136,7 +136,7 @@ Item {
             bottomMargin: 12
             boundsBehavior: Flickable.StopAtBounds
             model: report
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: AppScrollBar {}
 
             delegate: Item {
                 id: rowSlot

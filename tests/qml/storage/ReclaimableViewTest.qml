@@ -133,6 +133,17 @@ Item {
             compare(child(screen(), "reclaimTotal").text, "Reclaim 70.0 MB")
         }
 
+        function test_3b_theKeyboardTicksToo() {
+            const box = child(row(0), "junkCheckbox")
+            box.forceActiveFocus(Qt.TabFocusReason)
+            compare(child(box, "focusRing").visible, true)
+            keyClick(Qt.Key_Space)
+            compare(ticked(0), true)
+            compare(child(screen(), "reclaimTotal").text, "Reclaim 130.0 MB")
+            keyClick(Qt.Key_Space)
+            compare(ticked(0), false)
+        }
+
         function test_4_onlyAdvice() {
             scanHomeWith([["Library/Containers/com.docker.docker/Docker.raw", 20000000]])
             openSection("Dev Junk")
