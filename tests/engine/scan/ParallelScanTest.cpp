@@ -105,14 +105,16 @@ TEST(ParallelScanTest, AnUnopenableRootIsAnEmptyLookingFolderWithoutError)
     EXPECT_EQ(status, 0);
 }
 
-TEST(ParallelScanTest, AStopRequestEndsTheScanEarly)
+TEST(ParallelScanTest, AStopRequestedBeforeTheScanListsNothing)
 {
     TempTree t;
     makeFiles(t, 20, 10);
     std::stop_source stop;
     stop.request_stop();
     const auto r = ParallelScan::scan(t.path(), std::nullopt, {}, stop.get_token());
-    EXPECT_LT(r.stats.fileCount, 200);
+    EXPECT_EQ(r.stats, ScanStats{});
+    EXPECT_FALSE(r.root->hasChildren());
+    EXPECT_EQ(r.root->size(), 0);
 }
 
 // A bulk read that requests a stop while it reads the folder `at`.
