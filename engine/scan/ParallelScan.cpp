@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Processors.h"
+#include "platform/UniqueFd.h"
 
 namespace quarrow::ParallelScan {
 
@@ -42,15 +44,25 @@ public:
     {
     }
 
+    // Lists the tree under `root` and returns the merged counters. Throws std::bad_alloc when a worker
+    // ran out of memory: every worker has stopped by then.
     ScanStats run(FileNode* root, std::string rootPath, int workers)
     {
         queue_.push_back({root, std::move(rootPath), nullptr, 0});
         pendingCount_ = 1;
+        // One block for every worker's read buffer, freed on this thread once the workers have ended:
+        // a buffer freed by its own worker at the end is unmapped while the others still run, and each
+        // such unmap stalls every processor the scan runs on. Left uninitialised, only the part that
+        // records are written to ever becomes resident.
+        const auto count = static_cast<std::size_t>(workers);
+        const auto buffers = std::make_unique_for_overwrite<std::byte[]>(count * kBulkReadBufferSize);
         {
             std::vector<std::jthread> threads;
-            threads.reserve(static_cast<std::size_t>(workers));
-            for (int i = 0; i < workers; ++i) threads.emplace_back([this] { workerLoop(); });
+            threads.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                threads.emplace_back([this, buffer = buffers.get() + i * kBulkReadBufferSize] { workerLoop(buffer); });
         }
+        if (outOfMemory_) throw std::bad_alloc();
         mergedStats_.totalBytes -= duplicateBytes_;
         addUpFolderSizes();
         root->setSize(root->size() - duplicateBytes_);
@@ -59,8 +71,7 @@ public:
 
 private:
     struct Worker {
-        // Left uninitialised: only the part that records are written to ever becomes resident.
-        std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(kBulkReadBufferSize);
+        std::byte* buffer = nullptr;
         LinkedSizes linked;
         ScanStats stats;
         std::int64_t sinceReport = 0;
@@ -70,37 +81,48 @@ private:
         std::vector<Listed> listed;
     };
 
-    void workerLoop()
+    void workerLoop(std::byte* buffer) noexcept
     {
-        Worker w;
-        Arena& arena = tree_.newArena();
-        while (std::optional<Folder> folder = pop()) {
-            listFolder(w, arena, *folder);
-            report(w);
-        }
-        std::lock_guard lock(mutex_);
-        mergedStats_ += w.stats;
-        listed_.push_back(std::move(w.listed));
-        for (const auto& [id, size] : w.linked) {
-            const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
-            if (!inserted) duplicateBytes_ += size;
+        // Memory running out in one worker ends the whole scan, never the process: the worker stops, and
+        // so does every other one at its next folder.
+        try {
+            Worker w;
+            w.buffer = buffer;
+            Arena& arena = tree_.newArena();
+            while (std::optional<Folder> folder = pop()) {
+                listFolder(w, arena, *folder);
+                report(w);
+            }
+            std::lock_guard lock(mutex_);
+            mergedStats_ += w.stats;
+            listed_.push_back(std::move(w.listed));
+            for (const auto& [id, size] : w.linked) {
+                const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
+                if (!inserted) duplicateBytes_ += size;
+            }
+        } catch (const std::bad_alloc&) {
+            {
+                std::lock_guard lock(mutex_);
+                outOfMemory_ = true;
+            }
+            cond_.notify_all();
         }
     }
 
     void listFolder(Worker& w, Arena& arena, const Folder& folder)
     {
-        const int fd = platform::openFolder(folder.path);
-        if (fd < 0) {
+        const platform::UniqueFd fd(platform::openFolder(folder.path));
+        if (!fd.valid()) {
             ++w.stats.skippedCount;
             finishOne();
             return;
         }
         ++w.stats.directoryCount;
-        const FolderDevice device = FolderDevice::of(fd);
+        const FolderDevice device = FolderDevice::of(fd.get());
         w.children.clear();
         std::vector<Folder> subfolders;
         std::int64_t fileBytes = 0;
-        const bool failed = readFolder(fd, w.buffer.get(), kBulkReadBufferSize, [&](const RawEntry& entry) {
+        const bool failed = readFolder(fd.get(), w.buffer, kBulkReadBufferSize, [&](const RawEntry& entry) {
             const EntryResult r = applyEntryRules(entry, folder.path, device, skips_, w.linked, w.stats, arena);
             if (r.kind == EntryResult::Kind::file) {
                 w.children.push_back(r.node);
@@ -111,14 +133,12 @@ private:
                 subfolders.push_back({r.node, childPath(folder.path, r.node->name()), folder.node, folder.depth + 1});
             }
         });
-        ::close(fd);
         if (failed) ++w.stats.skippedCount;
         folder.node->setChildren(arena.makeChildren(w.children));
         // The folder's own files for now; its subfolders are added once every worker has ended.
         folder.node->setSize(fileBytes);
         w.listed.push_back({folder.node, folder.parent, folder.depth});
-        push(std::move(subfolders));
-        finishOne();
+        finishListed(subfolders);
     }
 
     void report(Worker& w)
@@ -165,33 +185,52 @@ private:
     std::optional<Folder> pop()
     {
         std::unique_lock lock(mutex_);
-        // Waits until there is work or nothing is pending any more; a stop request wakes every waiter.
-        cond_.wait(lock, stop_, [this] { return !queue_.empty() || pendingCount_ <= 0; });
-        if (stop_.stop_requested() || queue_.empty()) return std::nullopt;
+        const auto ready = [this] { return !queue_.empty() || pendingCount_ <= 0 || outOfMemory_; };
+        // Nearly every pop finds work at once; only an empty stack is waited on (a stop request wakes
+        // every waiter), so the common path costs no stop callback and no wake-up.
+        if (!ready()) {
+            ++waiting_;
+            cond_.wait(lock, stop_, ready);
+            --waiting_;
+        }
+        if (stop_.stop_requested() || outOfMemory_ || queue_.empty()) return std::nullopt;
         Folder f = std::move(queue_.back());
         queue_.pop_back();
         return f;
     }
 
-    void push(std::vector<Folder> folders)
+    // Pushes the subfolders of a listed folder and ends that folder's own pending unit, under one lock.
+    void finishListed(std::vector<Folder>& folders)
     {
-        if (folders.empty()) return;
+        std::size_t wake = 0;
         {
             std::lock_guard lock(mutex_);
-            pendingCount_ += static_cast<std::int64_t>(folders.size());
+            pendingCount_ += static_cast<std::int64_t>(folders.size()) - 1;
             for (Folder& f : folders) queue_.push_back(std::move(f));
+            wake = pendingCount_ <= 0 ? waiting_ : std::min(waiting_, folders.size());
         }
-        cond_.notify_all();
+        wakeUp(wake);
     }
 
     void finishOne()
     {
-        bool done = false;
+        std::size_t wake = 0;
         {
             std::lock_guard lock(mutex_);
-            done = --pendingCount_ <= 0;
+            if (--pendingCount_ <= 0) wake = waiting_;
         }
-        if (done) cond_.notify_all();
+        wakeUp(wake);
+    }
+
+    // Wakes as many waiters as there is new work for, or all of them.
+    void wakeUp(std::size_t count)
+    {
+        if (count == 0) return;
+        if (count >= 4) {
+            cond_.notify_all();
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) cond_.notify_one();
     }
 
     FileTree& tree_;
@@ -203,12 +242,14 @@ private:
     std::condition_variable_any cond_;
     std::vector<Folder> queue_;
     std::int64_t pendingCount_ = 0;
+    std::size_t waiting_ = 0;  // workers waiting in pop()
     ScanStats mergedStats_;
     LinkedSizes mergedLinked_;
     std::vector<std::vector<Listed>> listed_;
     std::int64_t duplicateBytes_ = 0;
     std::int64_t progressFiles_ = 0;
     std::int64_t progressBytes_ = 0;
+    bool outOfMemory_ = false;
 };
 
 }  // namespace
@@ -221,25 +262,30 @@ Result scan(const std::string& path, const std::optional<std::vector<std::string
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) throw ScanError::cannotOpen(path, errno);
 
-    Result result;
-    result.tree = std::make_shared<FileTree>();
-    Arena& arena = result.tree->mainArena();
-    const std::string_view name = platform::rootName(path);
+    try {
+        Result result;
+        result.tree = std::make_shared<FileTree>();
+        Arena& arena = result.tree->mainArena();
+        const std::string_view name = platform::rootName(path);
 
-    if (!S_ISDIR(st.st_mode)) {
-        const std::int64_t size = static_cast<std::int64_t>(st.st_blocks) * 512;
-        result.root = arena.makeNode(name, false, size, st.st_mtim.tv_sec);
-        result.stats.fileCount = 1;
-        result.stats.totalBytes = size;
-    } else {
-        result.root = arena.makeNode(name, true, 0, st.st_mtim.tv_sec);
-        Engine engine(*result.tree, skipPrefixes ? *skipPrefixes : BulkScanner::defaultRootSkips(path), onProgress,
-                      std::move(stop));
-        result.stats = engine.run(result.root, path == "/" ? std::string() : path,
-                                  workerCount(platform::activeProcessorCount()));
+        if (!S_ISDIR(st.st_mode)) {
+            const std::int64_t size = static_cast<std::int64_t>(st.st_blocks) * 512;
+            result.root = arena.makeNode(name, false, size, st.st_mtim.tv_sec);
+            result.stats.fileCount = 1;
+            result.stats.totalBytes = size;
+        } else {
+            result.root = arena.makeNode(name, true, 0, st.st_mtim.tv_sec);
+            Engine engine(*result.tree, skipPrefixes ? *skipPrefixes : BulkScanner::defaultRootSkips(path),
+                          onProgress, std::move(stop));
+            result.stats = engine.run(result.root, path == "/" ? std::string() : path,
+                                      workerCount(platform::activeProcessorCount()));
+        }
+        result.tree->setRoot(result.root);
+        return result;
+    } catch (const std::bad_alloc&) {
+        // What was built so far is released on the way out; the caller sees a scan that could not be made.
+        throw ScanError::cannotOpen(path, ENOMEM);
     }
-    result.tree->setRoot(result.root);
-    return result;
 }
 
 }  // namespace quarrow::ParallelScan

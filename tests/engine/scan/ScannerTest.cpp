@@ -382,10 +382,36 @@ TEST(BulkScannerTest, AnUnopenableRootRaises)
 
 TEST(BulkScannerTest, DefaultSkipsApplyToTheWholeDiskOnly)
 {
-    EXPECT_EQ(BulkScanner::defaultRootSkips("/"),
-              (std::vector<std::string>{"/System/Volumes", "/Volumes", "/dev", "/Network", "/.vol", "/proc", "/sys"}));
-    EXPECT_TRUE(BulkScanner::defaultRootSkips("/Users").empty());
-    EXPECT_TRUE(BulkScanner::defaultRootSkips("//").empty());
+    const std::vector<platform::Mount> mounts = {
+        {"/", "tmpfs"},  // a live system's root is still the disk scanned
+        {"/proc", "proc"},
+        {"/dev/shm", "tmpfs"},  // inside a fixed skip: adds nothing
+        {"/home", "ext4"},      // local disks mounted elsewhere are scanned
+        {"/var", "btrfs"},
+        {"/tmp", "tmpfs"},
+        {"/srv/shared files", "nfs4"},
+        {"/home/ann/remote", "fuse.sshfs"},
+        {"/home/ann/remote/inner", "tmpfs"},  // inside an earlier one
+        {"/sys/fs/cgroup", "cgroup2"},
+        {"/var/lib/docker/overlay2/merged", "overlay"},
+    };
+    const std::vector<std::string> fixed = {"/System/Volumes", "/Volumes", "/dev", "/Network", "/.vol",
+                                            "/proc",           "/sys",     "/run", "/media",   "/mnt"};
+    std::vector<std::string> expected = fixed;
+    expected.insert(expected.end(), {"/tmp", "/srv/shared files", "/home/ann/remote"});
+    EXPECT_EQ(BulkScanner::defaultRootSkips("/", mounts), expected);
+    EXPECT_EQ(BulkScanner::defaultRootSkips("/", {}), fixed);
+
+    // This process's own table: the fixed roots come first, and "/" is never among the skips.
+    const std::vector<std::string> own = BulkScanner::defaultRootSkips("/");
+    ASSERT_GE(own.size(), fixed.size());
+    EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), own.begin()));
+    EXPECT_EQ(std::count(own.begin(), own.end(), "/"), 0);
+
+    for (const char* other : {"/Users", "//", "/home", ""}) {
+        EXPECT_TRUE(BulkScanner::defaultRootSkips(other).empty()) << other;
+        EXPECT_TRUE(BulkScanner::defaultRootSkips(other, mounts).empty()) << other;
+    }
 }
 
 TEST(ReferenceScannerTest, NeverRaises)
