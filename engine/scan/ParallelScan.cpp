@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -22,18 +23,54 @@ namespace quarrow::ParallelScan {
 
 namespace {
 
-struct Folder {
-    FileNode* node;
-    std::string path;            // full path; empty for the root "/"
-    FileNode* parent = nullptr;  // nullptr for the root
-    std::uint32_t depth = 0;
+// A folder whose size is being added up while the scan runs: its own files' bytes and the total of each
+// subfolder, added as that subfolder completes. Whoever ends the last open unit (the folder's own
+// listing, or a subfolder completing after it) completes the folder and adds its total to its parent, so
+// no pass over the folders is left for the end of the scan.
+struct Tally {
+    FileNode* node = nullptr;
+    Tally* parent = nullptr;  // nullptr for the root
+    std::atomic<std::int64_t> bytes{0};
+    std::atomic<std::int64_t> open{1};  // the folder's own listing plus its subfolders not yet complete
 };
 
-// A folder that was listed, for adding up sizes once every worker has ended.
-struct Listed {
-    FileNode* node;
-    FileNode* parent;
-    std::uint32_t depth;
+// Ends one open unit of `tally`, completing it, and in turn its parents, when it was the last.
+void release(Tally* tally) noexcept
+{
+    // The acquire-release decrement orders every byte added to a tally before the one that completes it.
+    while (tally && tally->open.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const std::int64_t total = tally->bytes.load(std::memory_order_relaxed);
+        tally->node->setSize(total);
+        tally = tally->parent;
+        if (tally) tally->bytes.fetch_add(total, std::memory_order_relaxed);
+    }
+}
+
+// Tallies made by one worker, at fixed addresses until the scan ends: a tally is completed by whichever
+// worker ends its last unit, or after the workers when a stop left it unlisted.
+class TallyPool {
+public:
+    Tally* make(FileNode* node, Tally* parent)
+    {
+        if (used_ == kBlock || blocks_.empty()) {
+            blocks_.push_back(std::make_unique<Tally[]>(kBlock));
+            used_ = 0;
+        }
+        Tally* t = &blocks_.back()[used_++];
+        t->node = node;
+        t->parent = parent;
+        return t;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Tally[]>> blocks_;
+    std::size_t used_ = 0;
+};
+
+struct Folder {
+    std::string path;  // full path; empty for the root "/"
+    Tally* tally;
 };
 
 // Lives for one scan. Every mutable field is guarded by `mutex`; workers read and decode outside it.
@@ -48,23 +85,30 @@ public:
     // ran out of memory: every worker has stopped by then.
     ScanStats run(FileNode* root, std::string rootPath, int workers)
     {
-        queue_.push_back({root, std::move(rootPath), nullptr, 0});
+        const auto count = static_cast<std::size_t>(workers);
+        pools_.resize(count + 1);
+        Tally* rootTally = pools_[count].make(root, nullptr);
+        queue_.push_back({std::move(rootPath), rootTally});
         pendingCount_ = 1;
         // One block for every worker's read buffer, freed on this thread once the workers have ended:
         // a buffer freed by its own worker at the end is unmapped while the others still run, and each
         // such unmap stalls every processor the scan runs on. Left uninitialised, only the part that
         // records are written to ever becomes resident.
-        const auto count = static_cast<std::size_t>(workers);
         const auto buffers = std::make_unique_for_overwrite<std::byte[]>(count * kBulkReadBufferSize);
         {
             std::vector<std::jthread> threads;
             threads.reserve(count);
             for (std::size_t i = 0; i < count; ++i)
-                threads.emplace_back([this, buffer = buffers.get() + i * kBulkReadBufferSize] { workerLoop(buffer); });
+                threads.emplace_back([this, i, buffer = buffers.get() + i * kBulkReadBufferSize] {
+                    workerLoop(buffer, pools_[i]);
+                });
         }
         if (outOfMemory_) throw std::bad_alloc();
+        // Folders a stop left unlisted keep absent children and size 0; completing them completes the
+        // folders above them.
+        for (const Folder& f : queue_) release(f.tally);
+        queue_.clear();
         mergedStats_.totalBytes -= duplicateBytes_;
-        addUpFolderSizes();
         root->setSize(root->size() - duplicateBytes_);
         return mergedStats_;
     }
@@ -78,10 +122,9 @@ private:
         std::int64_t reportedFiles = 0;
         std::int64_t reportedBytes = 0;
         std::vector<FileNode*> children;
-        std::vector<Listed> listed;
     };
 
-    void workerLoop(std::byte* buffer) noexcept
+    void workerLoop(std::byte* buffer, TallyPool& tallies) noexcept
     {
         // Memory running out in one worker ends the whole scan, never the process: the worker stops, and
         // so does every other one at its next folder.
@@ -90,12 +133,11 @@ private:
             w.buffer = buffer;
             Arena& arena = tree_.newArena();
             while (std::optional<Folder> folder = pop()) {
-                listFolder(w, arena, *folder);
+                listFolder(w, arena, tallies, *folder);
                 report(w);
             }
             std::lock_guard lock(mutex_);
             mergedStats_ += w.stats;
-            listed_.push_back(std::move(w.listed));
             for (const auto& [id, size] : w.linked) {
                 const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
                 if (!inserted) duplicateBytes_ += size;
@@ -109,11 +151,13 @@ private:
         }
     }
 
-    void listFolder(Worker& w, Arena& arena, const Folder& folder)
+    void listFolder(Worker& w, Arena& arena, TallyPool& tallies, const Folder& folder)
     {
+        FileNode* const node = folder.tally->node;
         const platform::UniqueFd fd(platform::openFolder(folder.path));
         if (!fd.valid()) {
             ++w.stats.skippedCount;
+            release(folder.tally);
             finishOne();
             return;
         }
@@ -130,14 +174,16 @@ private:
                 ++w.sinceReport;
             } else if (r.kind == EntryResult::Kind::folder) {
                 w.children.push_back(r.node);
-                subfolders.push_back({r.node, childPath(folder.path, r.node->name()), folder.node, folder.depth + 1});
+                subfolders.push_back({childPath(folder.path, r.node->name()), tallies.make(r.node, folder.tally)});
             }
         });
         if (failed) ++w.stats.skippedCount;
-        folder.node->setChildren(arena.makeChildren(w.children));
-        // The folder's own files for now; its subfolders are added once every worker has ended.
-        folder.node->setSize(fileBytes);
-        w.listed.push_back({folder.node, folder.parent, folder.depth});
+        node->setChildren(arena.makeChildren(w.children));
+        folder.tally->bytes.fetch_add(fileBytes, std::memory_order_relaxed);
+        folder.tally->open.fetch_add(static_cast<std::int64_t>(subfolders.size()), std::memory_order_relaxed);
+        // Completed before the folder stops being pending, so that no tally is left open once every
+        // folder is done.
+        release(folder.tally);
         finishListed(subfolders);
     }
 
@@ -157,29 +203,6 @@ private:
         w.reportedFiles = w.stats.fileCount;
         w.reportedBytes = w.stats.totalBytes;
         w.sinceReport = 0;
-    }
-
-    // Each listed folder holds the bytes of its own files; adding every folder into its parent, deepest
-    // first, gives each the sum of its children. Only folders are visited, not every node of the tree,
-    // and the workers' lists are sorted in place and taken level by level, so nothing is copied.
-    void addUpFolderSizes()
-    {
-        std::uint32_t deepest = 0;
-        for (auto& list : listed_) {
-            std::sort(list.begin(), list.end(), [](const Listed& a, const Listed& b) { return a.depth > b.depth; });
-            if (!list.empty()) deepest = std::max(deepest, list.front().depth);
-        }
-        std::vector<std::size_t> next(listed_.size(), 0);
-        for (std::uint32_t depth = deepest; depth > 0; --depth) {
-            for (std::size_t i = 0; i < listed_.size(); ++i) {
-                const std::vector<Listed>& list = listed_[i];
-                for (; next[i] < list.size() && list[next[i]].depth == depth; ++next[i]) {
-                    const Listed& f = list[next[i]];
-                    f.parent->setSize(f.parent->size() + f.node->size());
-                }
-            }
-        }
-        listed_.clear();
     }
 
     std::optional<Folder> pop()
@@ -245,7 +268,7 @@ private:
     std::size_t waiting_ = 0;  // workers waiting in pop()
     ScanStats mergedStats_;
     LinkedSizes mergedLinked_;
-    std::vector<std::vector<Listed>> listed_;
+    std::vector<TallyPool> pools_;  // one per worker, and one for the root
     std::int64_t duplicateBytes_ = 0;
     std::int64_t progressFiles_ = 0;
     std::int64_t progressBytes_ = 0;
