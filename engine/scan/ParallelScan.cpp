@@ -121,7 +121,9 @@ private:
         std::int64_t sinceReport = 0;
         std::int64_t reportedFiles = 0;
         std::int64_t reportedBytes = 0;
+        // Reused from folder to folder, so that listing a folder allocates nothing but its subfolders' paths.
         std::vector<FileNode*> children;
+        std::vector<Folder> subfolders;
     };
 
     void workerLoop(std::byte* buffer, TallyPool& tallies) noexcept
@@ -164,7 +166,8 @@ private:
         ++w.stats.directoryCount;
         const FolderDevice device = FolderDevice::of(fd.get());
         w.children.clear();
-        std::vector<Folder> subfolders;
+        w.subfolders.clear();
+        std::vector<Folder>& subfolders = w.subfolders;
         std::int64_t fileBytes = 0;
         const bool failed = readFolder(fd.get(), w.buffer, kBulkReadBufferSize, [&](const RawEntry& entry) {
             const EntryResult r = applyEntryRules(entry, folder.path, device, skips_, w.linked, w.stats, arena);
