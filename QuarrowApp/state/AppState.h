@@ -102,6 +102,8 @@ public:
         // The local snapshot count of the System Data report; it blocks while its command runs.
         std::function<std::optional<int>()> countSnapshots;
         std::shared_ptr<ContinuousClock> clock;
+        // Runs the removal sheet's batches on a background thread; RemovalBatch::perform, or empty for it.
+        RemovalConfirmationSheet::BatchRunner removeBatch;
 
         static Environment system();
     };
@@ -177,6 +179,8 @@ public:
     Q_INVOKABLE void undoLastClean();
 
     RemovalConfirmationSheet* removalSheet() const { return removalSheet_.get(); }
+    // The clock every wait of the application runs on (the toast's, the search's).
+    const std::shared_ptr<ContinuousClock>& clock() const { return environment_.clock; }
 
     static QString readingFilesStage();
     static QString organizingStage();
