@@ -112,8 +112,8 @@ TEST(ParallelScanTest, TheWholeDiskWithoutASkipListLeavesOutOtherVolumesAndOffDi
     // A machine where every top-level folder but /etc, apart from those always left out, is mounted from
     // memory, the kernel or the network, and so is one folder inside /etc. "/" and /etc are local disks,
     // and "/" is listed even when its own type is one that is skipped elsewhere.
-    const std::vector<std::string> alwaysLeftOut = {"System", "Volumes", "dev", "Network", ".vol",
-                                                    "proc",   "sys",     "run", "media",   "mnt"};
+    const std::vector<std::string> alwaysLeftOut = {"Volumes", "dev", "Network", ".vol", "proc",
+                                                    "sys",     "run", "media",   "mnt"};
     const std::vector<std::string> insideEtc = foldersIn("/etc");
     ASSERT_FALSE(insideEtc.empty());
     const char* types[] = {"tmpfs", "nfs4", "fuse.sshfs", "proc", "cifs", "autofs"};
