@@ -92,9 +92,9 @@ bool isOffDiskFileSystem(std::string_view fileSystem) noexcept
 {
     // In memory or from the kernel.
     static constexpr std::string_view kernel[] = {
-        "proc",     "sysfs",    "tmpfs",  "devtmpfs",  "devpts",    "cgroup",  "cgroup2",     "debugfs",
-        "tracefs",  "securityfs", "pstore", "bpf",     "configfs",  "fusectl", "hugetlbfs",   "mqueue",
-        "autofs",   "ramfs",    "efivarfs", "binfmt_misc", "rpc_pipefs", "nsfs",
+        "proc",    "sysfs",      "tmpfs",    "devtmpfs",    "devpts",     "cgroup",  "cgroup2",   "debugfs",
+        "tracefs", "securityfs", "pstore",   "bpf",         "configfs",   "fusectl", "hugetlbfs", "mqueue",
+        "autofs",  "ramfs",      "efivarfs", "binfmt_misc", "rpc_pipefs", "nsfs",
     };
     // Over the network.
     static constexpr std::string_view network[] = {
@@ -105,7 +105,7 @@ bool isOffDiskFileSystem(std::string_view fileSystem) noexcept
         "sshfs", "rclone", "s3fs", "gcsfuse", "goofys", "curlftpfs", "davfs", "davfs2", "smbnetfs", "glusterfs",
         "ceph-fuse", "juicefs", "afpfs-ng",
     };
-    const auto among = [&](const auto& list, std::string_view name) {
+    const auto among = [](const auto& list, std::string_view name) {
         return std::find(std::begin(list), std::end(list), name) != std::end(list);
     };
     if (fileSystem.starts_with("fuse.")) return among(fuseNetwork, fileSystem.substr(5));
