@@ -146,6 +146,11 @@ public:
         if (last_.size() >= kMaxNames) last_.clear();
         last_[key] = number;
     }
+    void forget(const std::string& key)
+    {
+        const std::lock_guard lock(mutex_);
+        last_.erase(key);
+    }
 
 private:
     static constexpr std::size_t kMaxNames = 4096;
@@ -159,13 +164,12 @@ NumberHints& numberHints()
     return hints;
 }
 
-// The number to try after `number` was found taken.
+// The number to try after `number` was found taken: straight after the one this name took last, else the
+// first free one found by looking.
 int nextNumber(int infoFD, const std::string& name, int number, const std::string& hintKey)
 {
-    if (number == 1) {
-        const int hint = numberHints().get(hintKey);
-        if (hint >= 2 && taken(infoFD, name, hint)) return hint + 1;
-    }
+    if (number == 1)
+        if (const int hint = numberHints().get(hintKey); hint >= 2) return hint + 1;
     return firstFreeAbove(infoFD, name, number);
 }
 
@@ -268,7 +272,11 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
             if (error == EEXIST) continue;
             throw SystemError(error);
         }
-        if (number > 1) numberHints().put(hintKey, number);
+        // A free plain name means the Trash was emptied of this name: the numbers start afresh.
+        if (number > 1)
+            numberHints().put(hintKey, number);
+        else
+            numberHints().forget(hintKey);
         return trash.filesPath + "/" + candidate;
     }
 }
