@@ -239,6 +239,8 @@ TEST(TrashRestoreTest, AParentSwappedOverAndOverNeverRedirectsAnItem)
             if (::renameat2(AT_FDCWD, docs.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
         }
     });
+    // The swapping is under way before the first item goes back.
+    while (swaps.load() < 2) std::this_thread::yield();
     const RestoreResult result = restoreReporting(items);
     stop = true;
     swapper.join();
@@ -249,7 +251,6 @@ TEST(TrashRestoreTest, AParentSwappedOverAndOverNeverRedirectsAnItem)
         ASSERT_EQ(::renameat2(AT_FDCWD, docs.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE), 0);
     }
 
-    EXPECT_GT(swaps.load(), 0);
     EXPECT_EQ(result.restoredPaths.size() + result.failedItems.size(), 16u);
     EXPECT_EQ(names(h.outside() + "/docs"), std::set<std::string>{"sentinel"});
     for (const std::string& path : result.restoredPaths)
