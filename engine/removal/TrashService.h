@@ -62,7 +62,8 @@ Verdict verdict(std::string_view forTrashing, std::string_view home);
 // Moves the item at `path` to the user's Trash and returns its new location, or nothing when the
 // platform does not report one. Acts on exactly the standardised path that the rule judged, reached
 // through descriptors from "/" without following any link. Throws TrashError when the rule or that walk
-// refuses, SystemError when the move fails or the path holds a NUL; nothing is touched then.
+// refuses or a link lies on the way to the Trash, SystemError when the move fails or the path holds a NUL;
+// nothing is touched then.
 std::optional<std::string> trash(std::string_view path);
 
 // Removes the item at `path` for good, a folder with everything inside it, under the same rule and walk

@@ -274,19 +274,24 @@ TEST(TrashInfoTest, AnAbsoluteXdgDataHomeOutsideTheHomeFolderHoldsTheTrash)
     EXPECT_FALSE(TempHome::exists(h.at(".local")));
 }
 
-TEST(TrashInfoTest, TheInfoFolderItselfNeverGoesIntoTheTrash)
+// The Trash's own folders: the system refuses to move a folder into itself, and the info folder, which
+// it would let go, holds the record of every item in the Trash.
+TEST(TrashInfoTest, TheTrashsOwnFoldersNeverGoIntoTheTrash)
 {
     TempHome h;
     h.file("a.txt");
     ASSERT_TRUE(TrashService::trash(h.at("a.txt")));
-    try {
-        TrashService::trash(h.trashInfo());
-        ADD_FAILURE() << "moved the info folder into the Trash";
-    } catch (const SystemError& e) {
-        EXPECT_EQ(e.code(), EINVAL);
+    for (const char* folder : {".local/share/Trash/info", ".local/share/Trash/files", ".local/share/Trash", ".local"}) {
+        try {
+            TrashService::trash(h.at(folder));
+            ADD_FAILURE() << folder << " went into the Trash";
+        } catch (const SystemError& e) {
+            EXPECT_EQ(e.code(), EINVAL) << folder;
+        }
     }
-    EXPECT_TRUE(TempHome::exists(h.trashInfo() + "/a.txt.trashinfo"));
-    EXPECT_FALSE(TempHome::exists(h.trashInfo() + "/info.trashinfo"));
+    EXPECT_EQ(readText(h.trashInfo() + "/a.txt.trashinfo").substr(0, 12), "[Trash Info]");
+    for (const char* name : {"info", "files", "Trash", ".local"})
+        EXPECT_FALSE(TempHome::exists(h.trashInfo() + "/" + name + ".trashinfo")) << name;
 }
 
 } // namespace
