@@ -223,9 +223,11 @@ TEST(TrashInfoTest, AReadOnlyTrashLeavesTheItemAndNoInfoFile)
     h.mkdir(".local/share/Trash/files");
     h.mkdir(".local/share/Trash/info");
     // The move runs as an unprivileged user who owns everything but may not write into files/.
-    for (const char* path : {"", "Documents", "Documents/a.txt", ".local", ".local/share", ".local/share/Trash",
-                             ".local/share/Trash/files", ".local/share/Trash/info"})
-        ASSERT_EQ(::chown(h.at(path).c_str(), 65534, 65534), 0) << path;
+    if (::geteuid() == 0) {
+        for (const char* path : {"", "Documents", "Documents/a.txt", ".local", ".local/share", ".local/share/Trash",
+                                 ".local/share/Trash/files", ".local/share/Trash/info"})
+            ASSERT_EQ(::chown(h.at(path).c_str(), 65534, 65534), 0) << path;
+    }
     h.tree().chmod("home/.local/share/Trash/files", 0500);
     const std::string original = h.at("Documents/a.txt");
     const std::string info = h.trashInfo() + "/a.txt.trashinfo";
