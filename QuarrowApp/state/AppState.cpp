@@ -447,7 +447,7 @@ void AppState::applyRemoval(const std::vector<std::string>& paths, bool movedToT
     TreeSurgery::RemoveResult cut = TreeSurgery::remove(paths, *tree_, treePath_);
     if (movedToTrash) {
         // The bytes are still on the disk, now in the Trash: the scanned total stays.
-        TreeSurgery::adjustTrash(cut.bytes, *tree_, treePath_, trashFolder());
+        TreeSurgery::adjustTrash(cut.bytes, *tree_, treePath_, platform::homeFolder());
         pendingUndoNodes_ = std::move(cut.removed);
     } else {
         if (stats_) {
@@ -473,7 +473,7 @@ void AppState::undoLastClean()
     if (root_ && !pendingUndoNodes_.empty()) {
         const std::int64_t bytes =
             TreeSurgery::reattachRestored(pendingUndoNodes_, result.restoredPaths, *tree_, treePath_);
-        TreeSurgery::adjustTrash(-bytes, *tree_, treePath_, trashFolder());
+        TreeSurgery::adjustTrash(-bytes, *tree_, treePath_, platform::homeFolder());
         if (!result.restoredPaths.empty()) {
             rebuildDerived();
             refreshVolumeInfo();

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/Paths.h"
+#include "platform/Trash.h"
 
 namespace quarrow::TreeSurgery {
 
@@ -152,9 +153,11 @@ std::int64_t reattachRestored(const std::vector<Removed>& removed, const std::ve
     return bytes;
 }
 
-void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view trashPath)
+void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view homePath)
 {
     if (delta == 0) return;
+    const std::string trashFolder = platform::trashFolder(homePath);
+    const std::string_view trashPath = trashFolder;
     const std::string_view base = scanPath == "/" ? std::string_view() : scanPath;
     const bool isRoot = trashPath == scanPath || trashPath == base;
     if (!isRoot && (trashPath.size() <= base.size() || !trashPath.starts_with(base) || trashPath[base.size()] != '/'))

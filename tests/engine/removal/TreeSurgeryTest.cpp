@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -144,14 +145,17 @@ TEST(TreeSurgeryTest, ReattachGivesAFolderWithoutChildrenAListOfOne)
 
 TEST(TreeSurgeryTest, AdjustTrash)
 {
-    const std::string trashPath = "/Users/ann/.local/share/Trash/files";
+    const std::string homePath = "/Users/ann";
+    const char* const dataHome = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> savedDataHome = dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
+    ::unsetenv("XDG_DATA_HOME");
     {
         // No Trash in the tree: a move makes its folders, the bytes land in the deepest.
         SyntheticTree t = SyntheticTree::build(dir("/", {dir("Users", {home()})}));
-        adjustTrash(0, *t.tree, "/", trashPath);
+        adjustTrash(0, *t.tree, "/", homePath);
         EXPECT_EQ(nodeAt(t.root, "Users/ann/.local"), nullptr);
 
-        adjustTrash(500, *t.tree, "/", trashPath);
+        adjustTrash(500, *t.tree, "/", homePath);
         FileNode* trash = nodeAt(t.root, "Users/ann/.local/share/Trash/files");
         ASSERT_NE(trash, nullptr);
         EXPECT_TRUE(trash->isDirectory());
@@ -163,7 +167,7 @@ TEST(TreeSurgeryTest, AdjustTrash)
         EXPECT_EQ(t.root->size(), 1105);
         EXPECT_EQ(nodeAt(t.root, "Users/ann")->size(), 1105);
 
-        adjustTrash(-800, *t.tree, "/", trashPath);
+        adjustTrash(-800, *t.tree, "/", homePath);
         EXPECT_EQ(trash->size(), 0);
         EXPECT_EQ(t.root->size(), 305);
         EXPECT_EQ(childNames(nodeAt(t.root, "Users/ann")).size(), 4u);
@@ -174,7 +178,7 @@ TEST(TreeSurgeryTest, AdjustTrash)
             dir("ann", {dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old", 70)}),
                                                                    dir("info", {file("old.trashinfo", 4)})}),
                                                      file("other", 6)})})}));
-        adjustTrash(30, *t.tree, "/Users/ann", trashPath);
+        adjustTrash(30, *t.tree, "/Users/ann", homePath);
         EXPECT_EQ(nodeAt(t.root, ".local/share/Trash/files")->size(), 100);
         EXPECT_EQ(nodeAt(t.root, ".local/share/Trash/info")->size(), 4);
         EXPECT_EQ(nodeAt(t.root, ".local/share")->size(), 110);
@@ -184,15 +188,28 @@ TEST(TreeSurgeryTest, AdjustTrash)
     {
         // Scanned where the Trash is not, or with a file in the way: nothing changes.
         SyntheticTree documents = SyntheticTree::build(dir("Documents", {file("a", 100)}));
-        adjustTrash(500, *documents.tree, "/Users/ann/Documents", trashPath);
+        adjustTrash(500, *documents.tree, "/Users/ann/Documents", homePath);
         EXPECT_EQ(documents.root->size(), 100);
         EXPECT_EQ(childNames(documents.root), std::vector<std::string>{"a"});
 
         SyntheticTree blocked = SyntheticTree::build(dir("ann", {file(".local", 10)}));
-        adjustTrash(500, *blocked.tree, "/Users/ann", trashPath);
+        adjustTrash(500, *blocked.tree, "/Users/ann", homePath);
         EXPECT_EQ(blocked.root->size(), 10);
         EXPECT_EQ(childNames(blocked.root), std::vector<std::string>{".local"});
     }
+    {
+        // The Trash of an absolute XDG_DATA_HOME.
+        ::setenv("XDG_DATA_HOME", "/Users/ann/data", 1);
+        SyntheticTree t = SyntheticTree::build(dir("ann", {dir("data", {dir("Trash", {dir("files")})})}));
+        adjustTrash(40, *t.tree, "/Users/ann", homePath);
+        EXPECT_EQ(nodeAt(t.root, "data/Trash/files")->size(), 40);
+        EXPECT_EQ(nodeAt(t.root, ".local"), nullptr);
+        EXPECT_EQ(t.root->size(), 40);
+    }
+    if (savedDataHome)
+        ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(TreeSurgeryTest, CuttingManyChildrenOfOneFolderBuildsOneNewArray)
