@@ -240,12 +240,17 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
 {
     const TrashFolders trash = openTrash(homeFD, homePath, true);
 
-    struct stat item, info;
+    const auto same = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    struct stat item, parent, files, info;
     if (::fstatat(parentFD, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0) throw SystemError(errno);
+    // An item of the Trash would only take a new name there, and leave its info file behind.
+    if (::fstat(parentFD, &parent) == 0 && ::fstat(trash.files.get(), &files) == 0 && same(parent, files))
+        throw TrashRefusal(kAlreadyInTrashMessage);
     // The system refuses to move the Trash or a folder above it into the Trash, but not its info folder,
     // which would take the record of every item in the Trash with it.
-    if (::fstat(trash.info.get(), &info) == 0 && item.st_dev == info.st_dev && item.st_ino == info.st_ino)
-        throw SystemError(EINVAL);
+    if (::fstat(trash.info.get(), &info) == 0 && same(item, info)) throw SystemError(EINVAL);
 
     const std::string record =
         "[Trash Info]\nPath=" + percentEncoded(originalPath) + "\nDeletionDate=" + localDeletionDate() + "\n";

@@ -15,6 +15,7 @@ namespace quarrow::platform {
 inline constexpr const char* kTrashLinkMessage =
     "Your Trash folder passes through a symbolic link, so nothing was moved.";
 inline constexpr const char* kNotInTrashMessage = "This item isn’t in your Trash any more.";
+inline constexpr const char* kAlreadyInTrashMessage = "This item is already in your Trash.";
 
 // The Trash could not be used as it stands (a link on its way, an item that is not in it); what() is the
 // sentence for the user.
@@ -35,7 +36,8 @@ std::string trashFolderInside(std::string_view home);
 // creating the Trash's folders (mode 0700) when they are missing. `originalPath` is the item's absolute path,
 // recorded in its info file. The item keeps its name or, when that is taken, becomes "name 2", "name 3"…
 // (before the extension when there is one). Returns the item's new path in the Trash. Throws TrashRefusal
-// when a link lies on the way to the Trash, SystemError when a folder cannot be made or the move fails (for
+// when a link lies on the way to the Trash or the item is one of the Trash's own items, SystemError when a
+// folder cannot be made or the move fails (for
 // example across file systems); the item then stays where it was and no info file is left behind.
 std::optional<std::string> moveToTrash(int parentFD, const std::string& name, const std::string& originalPath,
                                        int homeFD, const std::string& homePath);

@@ -277,8 +277,8 @@ TEST(TrashInfoTest, AnAbsoluteXdgDataHomeOutsideTheHomeFolderHoldsTheTrash)
 }
 
 // The Trash's own folders: the system refuses to move a folder into itself, and the info folder, which
-// it would let go, holds the record of every item in the Trash.
-TEST(TrashInfoTest, TheTrashsOwnFoldersNeverGoIntoTheTrash)
+// it would let go, holds the record of every item in the Trash. Its items are in the Trash already.
+TEST(TrashInfoTest, TheTrashsOwnFoldersAndItemsNeverGoIntoTheTrash)
 {
     TempHome h;
     h.file("a.txt");
@@ -291,6 +291,14 @@ TEST(TrashInfoTest, TheTrashsOwnFoldersNeverGoIntoTheTrash)
             EXPECT_EQ(e.code(), EINVAL) << folder;
         }
     }
+    // An item of the Trash stays as it is, under its name and with its info file.
+    try {
+        TrashService::trash(h.trash() + "/a.txt");
+        ADD_FAILURE() << "moved an item of the Trash into the Trash";
+    } catch (const TrashService::TrashError& e) {
+        EXPECT_STREQ(e.what(), "This item is already in your Trash.");
+    }
+    EXPECT_TRUE(TempHome::exists(h.trash() + "/a.txt"));
     EXPECT_EQ(readText(h.trashInfo() + "/a.txt.trashinfo").substr(0, 12), "[Trash Info]");
     for (const char* name : {"info", "files", "Trash", ".local"})
         EXPECT_FALSE(TempHome::exists(h.trashInfo() + "/" + name + ".trashinfo")) << name;
