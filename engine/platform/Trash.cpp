@@ -244,13 +244,15 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     };
     struct stat item, parent, files, info;
-    if (::fstatat(parentFD, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0) throw SystemError(errno);
-    // An item of the Trash would only take a new name there, and leave its info file behind.
-    if (::fstat(parentFD, &parent) == 0 && ::fstat(trash.files.get(), &files) == 0 && same(parent, files))
-        throw TrashRefusal(kAlreadyInTrashMessage);
+    if (::fstatat(parentFD, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(parentFD, &parent) != 0 ||
+        ::fstat(trash.files.get(), &files) != 0 || ::fstat(trash.info.get(), &info) != 0)
+        throw SystemError(errno);
+    // An item of the Trash would only take a new name there and leave its info file behind; an info file
+    // would leave its item without one.
+    if (same(parent, files) || same(parent, info)) throw TrashRefusal(kAlreadyInTrashMessage);
     // The system refuses to move the Trash or a folder above it into the Trash, but not its info folder,
     // which would take the record of every item in the Trash with it.
-    if (::fstat(trash.info.get(), &info) == 0 && same(item, info)) throw SystemError(EINVAL);
+    if (same(item, info)) throw SystemError(EINVAL);
 
     const std::string record =
         "[Trash Info]\nPath=" + percentEncoded(originalPath) + "\nDeletionDate=" + localDeletionDate() + "\n";

@@ -291,12 +291,14 @@ TEST(TrashInfoTest, TheTrashsOwnFoldersAndItemsNeverGoIntoTheTrash)
             EXPECT_EQ(e.code(), EINVAL) << folder;
         }
     }
-    // An item of the Trash stays as it is, under its name and with its info file.
-    try {
-        TrashService::trash(h.trash() + "/a.txt");
-        ADD_FAILURE() << "moved an item of the Trash into the Trash";
-    } catch (const TrashService::TrashError& e) {
-        EXPECT_STREQ(e.what(), "This item is already in your Trash.");
+    // An item of the Trash and its info file stay as they are.
+    for (const std::string& path : {h.trash() + "/a.txt", h.trashInfo() + "/a.txt.trashinfo"}) {
+        try {
+            TrashService::trash(path);
+            ADD_FAILURE() << path << " went into the Trash again";
+        } catch (const TrashService::TrashError& e) {
+            EXPECT_STREQ(e.what(), "This item is already in your Trash.") << path;
+        }
     }
     EXPECT_TRUE(TempHome::exists(h.trash() + "/a.txt"));
     EXPECT_EQ(readText(h.trashInfo() + "/a.txt.trashinfo").substr(0, 12), "[Trash Info]");
