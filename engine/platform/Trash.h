@@ -36,7 +36,7 @@ std::string trashFolderInside(std::string_view home);
 // creating the Trash's folders (mode 0700) when they are missing. `originalPath` is the item's absolute path,
 // recorded in its info file. The item keeps its name or, when that is taken, becomes "name 2", "name 3"…
 // (before the extension when there is one). Returns the item's new path in the Trash. Throws TrashRefusal
-// when a link lies on the way to the Trash or the item is one of the Trash’s own entries, SystemError when a
+// when a link lies on the way to the Trash or the item is one of the Trash's own entries, SystemError when a
 // folder cannot be made or the move fails (for
 // example across file systems); the item then stays where it was and no info file is left behind.
 std::optional<std::string> moveToTrash(int parentFD, const std::string& name, const std::string& originalPath,
