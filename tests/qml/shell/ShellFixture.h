@@ -54,6 +54,11 @@ public:
     // Records the locations opened from now on, standing for a desktop whose file manager opens "trash:" or
     // one that knows no such location.
     Q_INVOKABLE void recordOpenedUrls(bool desktopKnowsTrash);
+    // Real folders under the home folder, for what reads the file system itself (the folder chooser); each
+    // name is a path relative to the home folder. False when one could not be made.
+    Q_INVOKABLE bool makeFolders(const QStringList& relativePaths);
+    // Removes those folders, which must be empty.
+    Q_INVOKABLE bool removeFolders(const QStringList& relativePaths);
 
 signals:
     void probeCountChanged();
