@@ -182,6 +182,25 @@ TEST(TrashRestoreTest, ATrashFolderSwappedForALinkFailsAndMovesNothing)
     }
 }
 
+// A link above the home folder is the machine's (/home on an image-based system): the Trash and the way
+// back go through the home folder's real place, and from the home folder down nothing is a link.
+TEST(TrashRestoreTest, AHomeFolderBelowALinkedFolderKeepsItsTrashAndItsUndo)
+{
+    TempHome h;
+    h.tree().symlink(h.tree().path(), "linked-above");
+    const std::string home = h.tree().at("linked-above/home");
+    ::setenv("HOME", home.c_str(), 1);
+    writeText(h.at("a.txt"), "mine");
+    const TrashedItem item{home + "/a.txt", *trash(home + "/a.txt")};
+    EXPECT_EQ(item.trashURL, home + "/.local/share/Trash/files/a.txt");
+    EXPECT_EQ(readText(h.trash() + "/a.txt"), "mine");
+
+    const RestoreResult result = restoreReporting({item});
+    EXPECT_TRUE(result.failures.empty()) << (result.failures.empty() ? "" : result.failures[0]);
+    EXPECT_EQ(readText(h.at("a.txt")), "mine");
+    EXPECT_TRUE(names(h.trashInfo()).empty());
+}
+
 TEST(TrashRestoreTest, AnOriginalPathLongerThanTheSystemsPathLimitComesBack)
 {
     TempHome h;
