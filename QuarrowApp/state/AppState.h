@@ -177,6 +177,8 @@ public:
     Q_INVOKABLE void undoLastClean();
 
     RemovalConfirmationSheet* removalSheet() const { return removalSheet_.get(); }
+    // The clock every wait of the state and its screens runs on.
+    const std::shared_ptr<ContinuousClock>& clock() const { return environment_.clock; }
 
     static QString readingFilesStage();
     static QString organizingStage();

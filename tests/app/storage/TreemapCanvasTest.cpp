@@ -1,0 +1,119 @@
+// How the treemap canvas paints one tile: nothing for a sliver, the fill always, the name and the size only
+// where the tile has room for them.
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include "SyntheticTree.h"
+#include "storage/TreemapCanvas.h"
+
+using namespace quarrow;
+using quarrow::testing::dir;
+using quarrow::testing::file;
+using quarrow::testing::SyntheticTree;
+using LaidOutNode = TreemapModel::LaidOutNode;
+
+namespace {
+
+// Pixels of the label colours (white, or nearly) inside `box`; the tile fills are all far darker.
+int whitePixels(const QImage& image, const QRect& box)
+{
+    int count = 0;
+    const QRect inside = box.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++count;
+        }
+    return count;
+}
+
+int paintedPixels(const QImage& image, const QRect& box)
+{
+    int count = 0;
+    const QRect inside = box.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) ++count;
+    return count;
+}
+
+} // namespace
+
+class TreemapCanvasTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void labelsFollowTheTileSize_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<bool>("size");
+        QTest::newRow("1 point wide") << QRectF(10, 10, 1, 80) << 0 << false << false << false;
+        QTest::newRow("1 point tall") << QRectF(10, 10, 120, 1) << 0 << false << false << false;
+        QTest::newRow("60 by 100") << QRectF(10, 10, 60, 100) << 0 << true << false << false;
+        QTest::newRow("100 by 30") << QRectF(10, 10, 100, 30) << 0 << true << true << false;
+        QTest::newRow("100 by 41") << QRectF(10, 10, 100, 41) << 0 << true << true << true;
+        QTest::newRow("child 66 by 60") << QRectF(10, 10, 66, 60) << 1 << true << false << false;
+        QTest::newRow("child 100 by 50") << QRectF(10, 10, 100, 50) << 1 << true << true << true;
+    }
+    void labelsFollowTheTileSize()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, depth);
+        QFETCH(bool, filled);
+        QFETCH(bool, name);
+        QFETCH(bool, size);
+
+        const SyntheticTree t = SyntheticTree::build(dir("top", {file("Quarterly report.pdf", 1'500'000'000)}));
+        const Rect r{rect.x(), rect.y(), rect.width(), rect.height()};
+        const LaidOutNode tile{t.root->children()[0],
+                               "/top/Quarterly report.pdf",
+                               r,
+                               TreemapModel::tileColor(3, depth, 1),
+                               depth,
+                               TreemapModel::labelVisible(r, depth)};
+
+        QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            TreemapCanvas::draw(painter, tile);
+        }
+        const QRect whole = rect.toAlignedRect();
+        QCOMPARE(paintedPixels(image, whole) > int(rect.width() * rect.height() / 2), filled);
+        QCOMPARE(paintedPixels(image, image.rect()) > 0, filled);
+        // The name's box, and the size's below it (within the tile).
+        const QRect nameBox = QRectF(r.minX + 9, r.minY + 6, r.width - 18, 16).toAlignedRect();
+        const QRect sizeBox = QRectF(r.minX + 9, r.minY + 22, r.width - 18, 14).toAlignedRect().intersected(whole);
+        QCOMPARE(whitePixels(image, nameBox) > 10, name);
+        QCOMPARE(whitePixels(image, sizeBox) > 10, size);
+        // Nothing white strays outside the tile.
+        QCOMPARE(whitePixels(image, image.rect()), whitePixels(image, whole));
+    }
+
+    void childrenArePaintedOverTheirParent()
+    {
+        const SyntheticTree t = SyntheticTree::build(dir("top", {dir("A", {file("a", 10)})}));
+        FileNode* a = t.root->children()[0];
+        FileNode* inner = a->children()[0];
+        const std::vector<LaidOutNode> tiles = {
+            {a, "/top/A", Rect{0, 0, 100, 100}, QColor(200, 0, 0), 0, false},
+            {inner, "/top/A/a", Rect{20, 50, 60, 40}, QColor(0, 0, 200), 1, false},
+        };
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            TreemapCanvas::paintTiles(painter, tiles);
+        }
+        QCOMPARE(image.pixelColor(50, 70), QColor(0, 0, 200));
+        QCOMPARE(image.pixelColor(50, 20), QColor(200, 0, 0));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // the rounded corner
+    }
+};
+
+QTEST_MAIN(TreemapCanvasTest)
+#include "TreemapCanvasTest.moc"
