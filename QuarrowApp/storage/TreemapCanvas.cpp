@@ -9,7 +9,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QStaticText>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -43,25 +45,77 @@ struct LabelFonts {
     }
 };
 
-// A drop shadow of black at 0.35, blurred by about 1.5 points and 0.5 points down: the text drawn dark a few
-// times around its shadow's centre. A real blur of every label would cost more than the whole map.
-constexpr std::array<QPointF, 4> kShadowOffsets = {{{-0.6, 0.5}, {0.6, 0.5}, {0, -0.1}, {0, 1.1}}};
-const QColor kShadow(0, 0, 0, 30);
+// The outline of a tile whose corners keep their full radius, from one flattened corner template: its four
+// quadrants moved out to the tile's corners, joined by the straight edges. A map repaints its thousand and
+// more tiles at once, and building and flattening every curve afresh costs more than all the filling.
+struct CornerTemplate {
+    QPolygonF points;
+    double side = 0;
+
+    // Flattened just finely enough for a device of `scale` pixels per point: every point of the outline
+    // costs the rasterizer, and more of them than the pixels can show buy nothing.
+    CornerTemplate(double radius, double scale) : side(2 * (1 + ContinuousCorners::kSmoothing) * radius + 4)
+    {
+        const double fine = scale;
+        points =
+            ContinuousCorners::path(QRectF(0, 0, side, side), radius).toFillPolygon(QTransform::fromScale(fine, fine));
+        for (QPointF& p : points)
+            p /= fine;
+    }
+
+    // Whether a tile of `rect` keeps the template's corners: ContinuousCorners reduces them on shorter sides.
+    bool fits(const QRectF& rect) const { return std::min(rect.width(), rect.height()) >= side - 4; }
+
+    void place(const QRectF& rect, QPolygonF& into) const
+    {
+        into.resize(points.size());
+        const double half = side / 2, dx = rect.width() - side, dy = rect.height() - side;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const QPointF& p = points[i];
+            into[i] = QPointF(rect.x() + p.x() + (p.x() < half ? 0 : dx), rect.y() + p.y() + (p.y() < half ? 0 : dy));
+        }
+    }
+};
+
+// Built once, then only read: each window's render thread paints its own canvas.
+const CornerTemplate& cornerTemplate(int depth, double scale)
+{
+    static const std::array<std::array<CornerTemplate, 4>, 2> templates = [] {
+        auto make = [](double radius) {
+            return std::array<CornerTemplate, 4>{CornerTemplate(radius, 1), CornerTemplate(radius, 2),
+                                                 CornerTemplate(radius, 3), CornerTemplate(radius, 4)};
+        };
+        return std::array<std::array<CornerTemplate, 4>, 2>{make(TreemapCanvas::kDepth0Radius),
+                                                            make(TreemapCanvas::kDepth1Radius)};
+    }();
+    const int bucket = std::clamp(int(std::ceil(scale)), 1, 4) - 1;
+    return templates[depth == 0 ? 0 : 1][std::size_t(bucket)];
+}
+
+// A drop shadow of black at 0.35, blurred by about 1.5 points and 0.5 points down: the text drawn dark twice
+// about its shadow's centre. A real blur of every label would cost more than the whole map.
+constexpr std::array<QPointF, 2> kShadowOffsets = {{{-0.5, 0.2}, {0.5, 0.8}}};
+const QColor kShadow(0, 0, 0, 56);
 
 void drawLabel(QPainter& painter, const QRectF& box, const QFont& font, const QFontMetricsF& metrics,
                const QString& text, const QColor& color)
 {
     if (!(box.width() > 0)) return;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
-    if (shown.isEmpty()) return;
+    // Laid out once and drawn three times; shortened, and laid out again, only when it does not fit.
+    QStaticText shown(text);
+    shown.setTextFormat(Qt::PlainText);
+    shown.prepare(painter.transform(), font);
+    if (shown.size().width() > box.width()) {
+        shown.setText(metrics.elidedText(text, Qt::ElideRight, box.width()));
+        if (shown.text().isEmpty()) return;
+        shown.prepare(painter.transform(), font);
+    }
     painter.setFont(font);
-    // From the top of its box, as one line of text is set in a frame taller than itself.
-    const QPointF baseline(box.left(), box.top() + metrics.ascent());
     painter.setPen(kShadow);
     for (const QPointF& offset : kShadowOffsets)
-        painter.drawText(baseline + offset, shown);
+        painter.drawStaticText(box.topLeft() + offset, shown);
     painter.setPen(color);
-    painter.drawText(baseline, shown);
+    painter.drawStaticText(box.topLeft(), shown);
 }
 
 void paintWith(QPainter& painter, std::span<const TreemapModel::LaidOutNode> tiles, const LabelFonts& fonts)
@@ -69,11 +123,22 @@ void paintWith(QPainter& painter, std::span<const TreemapModel::LaidOutNode> til
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QColor sizeColor(255, 255, 255, int(std::lround(0.92 * 255)));
+    QPolygonF outline;
+    const QTransform transform = painter.deviceTransform();
+    const double scale = std::max(std::abs(transform.m11()), std::abs(transform.m22()));
     for (const TreemapModel::LaidOutNode& tile : tiles) {
         const Rect& r = tile.rect;
         if (r.width <= 1 || r.height <= 1) continue;
         const QRectF rect(r.minX, r.minY, r.width, r.height);
-        painter.fillPath(ContinuousCorners::path(rect, TreemapCanvas::cornerRadius(tile.depth)), tile.color);
+        const CornerTemplate& corners = cornerTemplate(tile.depth, scale);
+        if (corners.fits(rect)) {
+            corners.place(rect, outline);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tile.color);
+            painter.drawPolygon(outline);
+        } else {
+            painter.fillPath(ContinuousCorners::path(rect, TreemapCanvas::cornerRadius(tile.depth)), tile.color);
+        }
         if (!tile.labelVisible || !tile.node) continue;
 
         const std::string_view name = tile.node->name();

@@ -142,6 +142,7 @@ void TreemapModel::setState(AppState* state)
         connect(state_, &AppState::rootChanged, this, &TreemapModel::noteCurrent);
         connect(state_, &AppState::scanDateChanged, this, &TreemapModel::onScanDateChanged);
         connect(state_, &AppState::treeVersionChanged, this, &TreemapModel::onTreeVersionChanged);
+        connect(state_, &AppState::treePathChanged, this, &TreemapModel::crumbsChanged);
         connect(state_->removalSheet(), &RemovalConfirmationSheet::presentedChanged, this, [this] {
             if (!state_->removalSheet()->presented()) removalRequest_.reset();
         });
@@ -150,6 +151,7 @@ void TreemapModel::setState(AppState* state)
     // The first layout waits for the canvas's first size.
     lastCurrent_ = current();
     emit stateChanged();
+    emit crumbsChanged();
 }
 
 void TreemapModel::setGeometry(Geometry geometry)
@@ -227,6 +229,7 @@ void TreemapModel::setStack(std::vector<FileNode*> stack)
 {
     stack_ = std::move(stack);
     emit stackChanged();
+    emit crumbsChanged();
     noteCurrent();
 }
 
@@ -344,9 +347,9 @@ void TreemapModel::leave()
 
 // MARK: the pointer
 
-const TreemapModel::LaidOutNode* TreemapModel::hitTest(QPointF point) const
+const TreemapModel::LaidOutNode* TreemapModel::hitTest(std::span<const LaidOutNode> tiles, QPointF point)
 {
-    for (auto it = laidOut_.rbegin(); it != laidOut_.rend(); ++it)
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it)
         if (contains(it->rect, point)) return &*it;
     return nullptr;
 }

@@ -45,7 +45,7 @@ class TreemapModel : public QObject {
     Q_PROPERTY(int tileCount READ tileCount NOTIFY laidOutChanged)
     Q_PROPERTY(int stackDepth READ stackDepth NOTIFY stackChanged)
     // The breadcrumb's texts: the scan root's, then one per drilled folder.
-    Q_PROPERTY(QStringList crumbs READ crumbs NOTIFY stackChanged)
+    Q_PROPERTY(QStringList crumbs READ crumbs NOTIFY crumbsChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedChanged)
     // {rect, depth, name, path}; empty without a selection.
     Q_PROPERTY(QVariantMap selectedTile READ selectedTile NOTIFY selectedChanged)
@@ -151,7 +151,8 @@ class TreemapModel : public QObject {
     QPointF tooltipPosition() const { return tooltipOrigin(hoverPoint_, canvasSize_); }
 
     // The tile painted last among those whose rectangle holds `point`; a child before the folder beneath it.
-    const LaidOutNode* hitTest(QPointF point) const;
+    const LaidOutNode* hitTest(QPointF point) const { return hitTest(laidOut_, point); }
+    static const LaidOutNode* hitTest(std::span<const LaidOutNode> tiles, QPointF point);
 
     // Cancels the running request and starts a new one.
     Q_INVOKABLE void relayout();
@@ -187,6 +188,7 @@ class TreemapModel : public QObject {
     void isLayingOutChanged();
     void laidOutChanged();
     void stackChanged();
+    void crumbsChanged();
     // The folder shown is another one; emitted while the old tiles are still laid out, before the new request.
     void currentChanged();
     void selectedChanged();

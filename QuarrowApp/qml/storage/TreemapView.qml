@@ -72,6 +72,7 @@ Item {
                 id: crumbStrip
                 objectName: "treemapBreadcrumb"
                 Layout.fillWidth: true
+                Layout.preferredWidth: crumbRow.implicitWidth
                 Layout.maximumWidth: crumbRow.implicitWidth
                 Layout.preferredHeight: crumbRow.implicitHeight
                 contentWidth: crumbRow.implicitWidth

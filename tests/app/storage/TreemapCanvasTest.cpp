@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "SyntheticTree.h"
+#include "shell/ContinuousCorners.h"
 #include "storage/TreemapCanvas.h"
 
 using namespace quarrow;
@@ -92,6 +93,55 @@ class TreemapCanvasTest : public QObject {
         QCOMPARE(whitePixels(image, sizeBox) > 10, size);
         // Nothing white strays outside the tile.
         QCOMPARE(whitePixels(image, image.rect()), whitePixels(image, whole));
+    }
+
+    // The tiles are filled from a flattened template of the product's continuous corners, moved out to each
+    // tile's corners; the result must be the shape itself, on displays of one and two pixels per point.
+    void tilesHaveTheContinuousCornerShape_data()
+    {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("item") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 1.0;
+        QTest::newRow("item, double density") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 2.0;
+        QTest::newRow("child") << QRectF(5.5, 10.25, 18.3, 13.1) << 1 << 1.0;
+        QTest::newRow("child, double density") << QRectF(5.5, 10.25, 18.3, 13.1) << 1 << 2.0;
+        QTest::newRow("child too small for full corners") << QRectF(4.5, 6.2, 9.2, 30) << 1 << 2.0;
+    }
+    void tilesHaveTheContinuousCornerShape()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, depth);
+        QFETCH(double, scale);
+        const SyntheticTree t = SyntheticTree::build(dir("top", {file("a", 10)}));
+        const LaidOutNode tile{t.root->children()[0], "/top/a", Rect{rect.x(), rect.y(), rect.width(), rect.height()},
+                               QColor(255, 255, 255), depth,    false};
+        auto canvas = [&] {
+            QImage image(int(160 * scale), int(80 * scale), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage drawn = canvas(), exact = canvas();
+        {
+            QPainter painter(&drawn);
+            TreemapCanvas::draw(painter, tile);
+        }
+        {
+            QPainter painter(&exact);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(ContinuousCorners::path(rect, TreemapCanvas::cornerRadius(depth)), Qt::white);
+        }
+        int worst = 0;
+        qint64 total = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int d = std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(exact.pixel(x, y)));
+                worst = std::max(worst, d);
+                total += d;
+            }
+        QVERIFY2(worst <= 64, qPrintable(QString::number(worst)));
+        QVERIFY2(total <= 255 * 4 * scale * scale, qPrintable(QString::number(total)));
     }
 
     void childrenArePaintedOverTheirParent()
