@@ -139,7 +139,7 @@ void TreemapModel::setState(AppState* state)
     if (state_) disconnect(state_, nullptr, this, nullptr);
     state_ = state;
     if (state_) {
-        connect(state_, &AppState::rootChanged, this, &TreemapModel::noteCurrent);
+        connect(state_, &AppState::rootChanged, this, &TreemapModel::onRootChanged);
         connect(state_, &AppState::scanDateChanged, this, &TreemapModel::onScanDateChanged);
         connect(state_, &AppState::treeVersionChanged, this, &TreemapModel::onTreeVersionChanged);
         connect(state_, &AppState::treePathChanged, this, &TreemapModel::crumbsChanged);
@@ -194,13 +194,29 @@ void TreemapModel::noteCurrent()
     relayout();
 }
 
+// Another tree is published, and the old one goes with the state's last reference to it. Before the model
+// lets go of its own, nothing it keeps may point into it: tiles, hover, selection and entries are dropped,
+// and the stack, whose folders are no children of the new root, is cut to nothing without reading them (the
+// requests still in flight keep the old tree for themselves).
+void TreemapModel::onRootChanged()
+{
+    setSelected(std::nullopt);
+    setHovered(nullptr);
+    if (!laidOut_.empty()) {
+        laidOut_.clear();
+        emit laidOutChanged();
+    }
+    snapshot_ = {};
+    snapshotKey_.reset();
+    tree_ = state_->tree();
+    validateStack();
+    noteCurrent();
+}
+
 void TreemapModel::onScanDateChanged()
 {
     setStack({});
     setSelected(std::nullopt);
-    // Nothing the model keeps points into an older tree any more: the stack and the selection are gone, and
-    // the new request clears the tiles and the hover.
-    if (state_) tree_ = state_->tree();
     relayout();
 }
 

@@ -207,6 +207,7 @@ class TreemapModel : public QObject {
     void setStack(std::vector<FileNode*> stack);
     // Notes a change of the current folder's identity: the selection goes and a new layout starts.
     void noteCurrent();
+    void onRootChanged();
     void onScanDateChanged();
     void onTreeVersionChanged();
     void runRequest(const std::shared_ptr<Request>& request);

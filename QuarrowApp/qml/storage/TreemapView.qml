@@ -423,8 +423,9 @@ Item {
                     spacing: 10
                     Text {
                         objectName: "detailName"
-                        Layout.preferredWidth: Math.min(implicitWidth,
-                                                        parent.width - detailSize.implicitWidth - parent.spacing)
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.maximumWidth: implicitWidth
                         text: screen.shownDetail.name || ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -434,7 +435,6 @@ Item {
                         font.weight: Font.Bold
                     }
                     Text {
-                        id: detailSize
                         objectName: "detailSize"
                         text: screen.shownDetail.sizeAndShare || ""
                         color: UI.textSecondary

@@ -582,6 +582,24 @@ class TreemapModelTest : public QObject {
         QCOMPARE(h.model->laidOut().front().node, testing::nodeAt(h.state->root(), "Projects"));
     }
 
+    void aNewScanDropsEveryTileOfTheOldTree()
+    {
+        // Even for a screen already left: the state frees the old tree once it publishes the new one.
+        for (bool left : {false, true}) {
+            Harness h;
+            h.layOut();
+            h.model->click(h.centre("Movies"));
+            h.model->hover(h.centre("notes.txt"));
+            QVERIFY(h.model->tileCount() > 0);
+            if (left) h.model->leave();
+            h.scan();
+            QCOMPARE(h.model->tileCount(), 0);
+            QVERIFY(!h.model->hasSelection());
+            QVERIFY(!h.model->hasHover());
+            QVERIFY(h.model->stack().empty());
+        }
+    }
+
     // MARK: the pointer
 
     void hitTestingFindsTheTilePaintedLast()
