@@ -169,7 +169,6 @@ Item {
             mouseDoubleClickSequence(canvas, projects.x, projects.y)
             compare(model.stackDepth, 1)
             compare(child(view, "treemapLayingOut").visible, true)
-            save("treemap-laying-out")
             settle()
             const alpha = tile("Projects/alpha", true)
             mouseDoubleClickSequence(canvas, alpha.x, alpha.y)
@@ -239,6 +238,7 @@ Item {
             compare(canvas.contentOpacity, 1)
             compare(child(view, "treemapHourglass").visible, true)
             compare(child(view, "treemapSpinner").visible, false)
+            save("treemap-laying-out")
             settle()
             Accessibility.reduceMotion = false
         }
