@@ -32,8 +32,8 @@ TreemapFixture::TreemapFixture()
     environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{500'000'000'000, 120'000'000'000}; };
     environment.countSnapshots = [] { return std::optional<int>(0); };
-    state_ = std::make_unique<AppState>(std::move(environment));
-    AppState::setQmlInstance(state_.get());
+    app_ = std::make_unique<QuarrowApp>(std::move(environment));
+    state_ = &app_->state();
     previousReveal_ = Reveal::setHandler([this](const std::string& path) {
         revealed_ << QString::fromStdString(path);
         emit revealedChanged();
@@ -43,7 +43,7 @@ TreemapFixture::TreemapFixture()
 TreemapFixture::~TreemapFixture()
 {
     Reveal::setHandler(previousReveal_);
-    state_.reset();
+    app_.reset();
 }
 
 QString TreemapFixture::home() const

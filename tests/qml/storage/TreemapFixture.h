@@ -1,5 +1,6 @@
 // What the treemap screen's tests control: a real home folder of their own with files of real sizes, the
-// application state that scans it with the real scanner, the reveal function, and where rendered screens go.
+// application (whose windows the tests open) with its state that scans that folder with the real scanner, the
+// reveal function, and where rendered screens go.
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "QuarrowApp.h"
 #include "TempHome.h"
 #include "state/AppState.h"
 #include "state/Reveal.h"
@@ -50,7 +52,8 @@ class TreemapFixture : public QObject {
     bool scan(const std::string& path);
 
     TempHome home_;
-    std::unique_ptr<AppState> state_;
+    std::unique_ptr<QuarrowApp> app_;
+    AppState* state_ = nullptr;
     QStringList revealed_;
     Reveal::Handler previousReveal_;
 };
