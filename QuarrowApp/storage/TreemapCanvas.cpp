@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QStaticText>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <array>
@@ -171,6 +172,10 @@ TreemapCanvas::TreemapCanvas(QQuickItem* parent) : QQuickPaintedItem(parent)
         emit contentOpacityChanged();
         update();
     });
+    singleClick_.setSingleShot(true);
+    connect(&singleClick_, &QTimer::timeout, this, [this] {
+        if (model_) model_->click(singleClickAt_);
+    });
     connect(&fade_, &QVariantAnimation::finished, this, [this] {
         outgoing_ = QImage();
         contentOpacity_ = 1;
@@ -276,17 +281,27 @@ void TreemapCanvas::hoverLeaveEvent(QHoverEvent*)
 void TreemapCanvas::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+    // A press too far away to make a double click ends the wait of the click before it.
+    const QPointF moved = event->position() - singleClickAt_;
+    if (singleClick_.isActive() &&
+        std::hypot(moved.x(), moved.y()) > QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
+        singleClick_.stop();
+        if (model_) model_->click(singleClickAt_);
+    }
 }
 
 void TreemapCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     // The release that ends a double click is no second single click.
     if (std::exchange(releaseEndsDoubleClick_, false)) return;
-    if (model_ && contains(event->position())) model_->click(event->position());
+    if (!contains(event->position())) return;
+    singleClickAt_ = event->position();
+    singleClick_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 void TreemapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    singleClick_.stop();
     releaseEndsDoubleClick_ = true;
     if (model_) model_->doubleClick(event->position());
 }

@@ -1,12 +1,13 @@
 // The treemap's tile canvas: one item that paints every laid-out tile of its model itself, with the names and
 // sizes on the tiles large enough, and hands the pointer to the model (hover, click, double click, the
-// pointing-hand cursor). When the folder changes, the old tiles fade out while the new content fades in,
-// unless the user asks for reduced motion.
+// pointing-hand cursor). A single click counts once the double-click interval has passed without a second. When the
+// folder changes, the old tiles fade out while the new content fades in, unless the user asks for reduced motion.
 #pragma once
 
 #include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
@@ -71,6 +72,10 @@ class TreemapCanvas : public QQuickPaintedItem {
     QImage outgoing_; // the old folder's tiles while they fade out
     QVariantAnimation fade_;
     bool releaseEndsDoubleClick_ = false;
+    // A single click selects only once it has not become a double click: selecting brings the detail bar,
+    // which makes the canvas shorter and lays the map out anew under the second click.
+    QTimer singleClick_;
+    QPointF singleClickAt_;
 };
 
 } // namespace quarrow

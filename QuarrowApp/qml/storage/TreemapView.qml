@@ -418,14 +418,15 @@ Item {
                 Layout.preferredWidth: 0
                 Layout.minimumWidth: 0
                 spacing: 3
-                RowLayout {
+                // The name takes what the size leaves, and shortens within it.
+                Row {
+                    id: nameRow
                     Layout.fillWidth: true
                     spacing: 10
                     Text {
                         objectName: "detailName"
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 0
-                        Layout.maximumWidth: implicitWidth
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, Math.min(implicitWidth, nameRow.width - detailSize.implicitWidth - nameRow.spacing))
                         text: screen.shownDetail.name || ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -435,12 +436,13 @@ Item {
                         font.weight: Font.Bold
                     }
                     Text {
+                        id: detailSize
                         objectName: "detailSize"
+                        anchors.verticalCenter: parent.verticalCenter
                         text: screen.shownDetail.sizeAndShare || ""
                         color: UI.textSecondary
                         font: Shell.font(12.5, Font.Normal)
                     }
-                    Item { Layout.fillWidth: true }
                 }
                 Text {
                     objectName: "detailDescription"

@@ -38,9 +38,10 @@ TestCase {
         window.destroy()
     }
 
-    // Any warning during a test function fails it.
+    // Any warning during a test function fails it; each starts on a settled map.
     function init() {
         failOnWarning(/.?/)
+        settle()
     }
 
     function child(parentItem, name) {
@@ -161,9 +162,9 @@ TestCase {
         compare(model.hasSelection, false)
         tryCompare(bar, "visible", false)
         mouseClick(canvas, notes.x, notes.y)
-        compare(model.hasSelection, true)
+        tryCompare(model, "hasSelection", true)
         mouseClick(canvas, 1, 1)
-        compare(model.hasSelection, false)
+        tryCompare(model, "hasSelection", false)
     }
 
     function test_4_drillTwoLevelsGoBackAndRemove() {
@@ -172,6 +173,9 @@ TestCase {
         compare(model.stackDepth, 1)
         compare(child(view, "treemapLayingOut").visible, true)
         settle()
+        // The double click was no single click as well: nothing is selected once its interval has passed.
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50)
+        compare(model.hasSelection, false)
         const alpha = tile("Projects/alpha", true)
         mouseDoubleClickSequence(canvas, alpha.x, alpha.y)
         compare(model.stackDepth, 2)
