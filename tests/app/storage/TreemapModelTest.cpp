@@ -13,6 +13,7 @@
 #include "TempHome.h"
 #include "state/AppState.h"
 #include "state/Reveal.h"
+#include "storage/TreemapCanvas.h"
 #include "storage/TreemapModel.h"
 
 using namespace quarrow;
@@ -634,6 +635,21 @@ class TreemapModelTest : public QObject {
         QCOMPARE(path.count(), 1);
         h.model->hover({1, 1});
         QCOMPARE(path.count(), 2);
+    }
+
+    void theCanvasPointsAtTiles()
+    {
+        Harness h;
+        h.layOut();
+        TreemapCanvas canvas;
+        canvas.setModel(h.model.get());
+        h.model->hover(h.centre("Movies"));
+        QCOMPARE(canvas.cursor().shape(), Qt::PointingHandCursor);
+        h.model->hover({1, 1});
+        QCOMPARE(canvas.cursor().shape(), Qt::ArrowCursor);
+        h.model->hover(h.centre("Movies"));
+        h.model->leave();
+        QCOMPARE(canvas.cursor().shape(), Qt::ArrowCursor);
     }
 
     void theSelectedTileGetsNoHighlight()
