@@ -14,6 +14,7 @@
 #include "removal/TrashService.h"
 #include "state/Formatting.h"
 #include "state/Reveal.h"
+#include "storage/BackgroundRunner.h"
 
 namespace quarrow {
 
@@ -59,13 +60,11 @@ TreemapModel::TreemapModel(QObject* parent) : QObject(parent)
     geometry_ = [](std::span<const TreemapLayout::Entry> entries, Rect rect, std::stop_token stop) {
         return TreemapLayout::layout(entries, rect, std::move(stop));
     };
-    geometryPool_.setMaxThreadCount(2);
 }
 
 TreemapModel::~TreemapModel()
 {
     if (layoutTask_) layoutTask_->request_stop();
-    geometryPool_.waitForDone();
 }
 
 // MARK: rules
@@ -295,19 +294,22 @@ void TreemapModel::runRequest(const std::shared_ptr<Request>& request)
         snapshotKey_ = request->key;
     }
 
-    // The waits below never outlive the model: its destructor waits for the pool.
-    geometryPool_.start([this, request, entries = snapshot_.entries, geometry = geometry_] {
-        const Rect area{0, 0, request->size.width(), request->size.height()};
-        try {
-            std::vector<TreemapLayout::Tile> tiles = geometry(entries, area, request->stop->get_token());
-            QMetaObject::invokeMethod(
-                this, [this, request, tiles = std::move(tiles)]() mutable { adopt(request, std::move(tiles)); },
-                Qt::QueuedConnection);
-        } catch (...) {
-            QMetaObject::invokeMethod(
-                this, [this, request] { fail(request); }, Qt::QueuedConnection);
-        }
-    });
+    // The geometry reads nothing but its own copies; what it finds comes back to the main thread, where the
+    // model may be gone by then.
+    sharedPoolRunner()(
+        [self = QPointer<TreemapModel>(this), request, entries = snapshot_.entries, geometry = geometry_] {
+            const Rect area{0, 0, request->size.width(), request->size.height()};
+            try {
+                std::vector<TreemapLayout::Tile> tiles = geometry(entries, area, request->stop->get_token());
+                onMainThread([self, request, tiles = std::move(tiles)]() mutable {
+                    if (self) self->adopt(request, std::move(tiles));
+                });
+            } catch (...) {
+                onMainThread([self, request] {
+                    if (self) self->fail(request);
+                });
+            }
+        });
 }
 
 void TreemapModel::adopt(const std::shared_ptr<Request>& request, std::vector<TreemapLayout::Tile> tiles)

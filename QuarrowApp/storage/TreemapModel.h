@@ -10,7 +10,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUuid>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -104,7 +103,7 @@ class TreemapModel : public QObject {
         std::function<std::vector<TreemapLayout::Tile>(std::span<const TreemapLayout::Entry>, Rect, std::stop_token)>;
 
     explicit TreemapModel(QObject* parent = nullptr);
-    // Waits for the geometry still running, which stops at its next check once cancelled.
+    // Stops the request in flight; its geometry ends at its next check, on its own thread.
     ~TreemapModel() override;
 
     static bool isBundle(std::string_view name);
@@ -239,8 +238,6 @@ class TreemapModel : public QObject {
     std::optional<RemovalRequest> removalRequest_;
     FileNode* lastCurrent_ = nullptr;
     bool shown_ = true;
-
-    QThreadPool geometryPool_;
 };
 
 } // namespace quarrow

@@ -2,6 +2,7 @@
 // requests are coalesced, dropped and adopted, the pointer, and what the detail bar offers and hands to the
 // removal sheet. The layout wait runs on a clock the test moves; the geometry runs on its background thread.
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <condition_variable>
@@ -128,6 +129,8 @@ struct Harness {
     {
         gate.release();
         model.reset();
+        // The geometry below runs on the shared pool and reads this harness.
+        QThreadPool::globalInstance()->waitForDone();
         Reveal::setHandler(previousReveal);
     }
 
