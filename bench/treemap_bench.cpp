@@ -71,6 +71,25 @@ void BM_PaintFullLayout(benchmark::State& state)
 }
 BENCHMARK(BM_PaintFullLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The floor under the figure above on the same machine at the same moment: the same tiles as plain
+// antialiased rectangles, with no corners and no labels. The ratio of the two holds on a busy machine.
+void BM_PaintPlainRectangles(benchmark::State& state)
+{
+    const SyntheticTree tree = SyntheticTree::build(fullFolder());
+    const std::vector<TreemapModel::LaidOutNode> tiles = fullLayout(tree);
+    QImage image(int(kWidth), int(kHeight), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const TreemapModel::LaidOutNode& tile : tiles)
+            painter.fillRect(QRectF(tile.rect.minX, tile.rect.minY, tile.rect.width, tile.rect.height), tile.color);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PaintPlainRectangles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // One pointer move as the canvas hands it over: the hover point, the hit test from the last tile, and the
 // hovered tile kept when it changed.
 void BM_PointerMove(benchmark::State& state)

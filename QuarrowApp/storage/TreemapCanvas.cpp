@@ -119,11 +119,24 @@ void drawLabel(QPainter& painter, const QRectF& box, const QFont& font, const QF
     painter.drawStaticText(box.topLeft(), shown);
 }
 
+// The name, and below it the size when the tile is tall enough, white over their shadow.
+void paintLabels(QPainter& painter, const TreemapModel::LaidOutNode& tile, const LabelFonts& fonts)
+{
+    const Rect& r = tile.rect;
+    const std::string_view name = tile.node->name();
+    drawLabel(painter, QRectF(r.minX + 9, r.minY + 6, r.width - 18, 16), tile.depth == 0 ? fonts.name0 : fonts.name1,
+              tile.depth == 0 ? fonts.name0Metrics : fonts.name1Metrics,
+              QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::white);
+    if (r.height > 40)
+        drawLabel(painter, QRectF(r.minX + 9, r.minY + 22, r.width - 18, 14), fonts.size, fonts.sizeMetrics,
+                  fmtBytes(tile.node->size()), QColor(255, 255, 255, int(std::lround(0.92 * 255))));
+}
+
 void paintWith(QPainter& painter, std::span<const TreemapModel::LaidOutNode> tiles, const LabelFonts& fonts)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QColor sizeColor(255, 255, 255, int(std::lround(0.92 * 255)));
+    painter.setPen(Qt::NoPen);
     QPolygonF outline;
     const QTransform transform = painter.deviceTransform();
     const double scale = std::max(std::abs(transform.m11()), std::abs(transform.m22()));
@@ -134,22 +147,15 @@ void paintWith(QPainter& painter, std::span<const TreemapModel::LaidOutNode> til
         const CornerTemplate& corners = cornerTemplate(tile.depth, scale);
         if (corners.fits(rect)) {
             corners.place(rect, outline);
-            painter.setPen(Qt::NoPen);
             painter.setBrush(tile.color);
             painter.drawPolygon(outline);
         } else {
             painter.fillPath(ContinuousCorners::path(rect, TreemapCanvas::cornerRadius(tile.depth)), tile.color);
         }
-        if (!tile.labelVisible || !tile.node) continue;
-
-        const std::string_view name = tile.node->name();
-        drawLabel(painter, QRectF(r.minX + 9, r.minY + 6, r.width - 18, 16),
-                  tile.depth == 0 ? fonts.name0 : fonts.name1,
-                  tile.depth == 0 ? fonts.name0Metrics : fonts.name1Metrics,
-                  QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::white);
-        if (r.height > 40)
-            drawLabel(painter, QRectF(r.minX + 9, r.minY + 22, r.width - 18, 14), fonts.size, fonts.sizeMetrics,
-                      fmtBytes(tile.node->size()), sizeColor);
+        if (tile.labelVisible && tile.node) {
+            paintLabels(painter, tile, fonts);
+            painter.setPen(Qt::NoPen);
+        }
     }
 }
 

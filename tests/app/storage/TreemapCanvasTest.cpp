@@ -95,53 +95,73 @@ class TreemapCanvasTest : public QObject {
         QCOMPARE(whitePixels(image, image.rect()), whitePixels(image, whole));
     }
 
-    // The tiles are filled from a flattened template of the product's continuous corners, moved out to each
-    // tile's corners; the result must be the shape itself, on displays of one and two pixels per point.
+    // The tiles are filled straight into the image's pixels; the result must be the product's continuous corner
+    // shape as the painter itself fills it, on displays of one and two pixels per point, in both pixel orders of
+    // the images the scene graph paints into, and at the reduced opacity of a fade.
     void tilesHaveTheContinuousCornerShape_data()
     {
         QTest::addColumn<QRectF>("rect");
         QTest::addColumn<int>("depth");
         QTest::addColumn<double>("scale");
-        QTest::newRow("item") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 1.0;
-        QTest::newRow("item, double density") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 2.0;
-        QTest::newRow("child") << QRectF(5.5, 10.25, 18.3, 13.1) << 1 << 1.0;
-        QTest::newRow("child, double density") << QRectF(5.5, 10.25, 18.3, 13.1) << 1 << 2.0;
-        QTest::newRow("child too small for full corners") << QRectF(4.5, 6.2, 9.2, 30) << 1 << 2.0;
+        QTest::addColumn<int>("format");
+        QTest::addColumn<double>("opacity");
+        const int argb = QImage::Format_ARGB32_Premultiplied, rgba = QImage::Format_RGBA8888_Premultiplied;
+        QTest::newRow("item") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 1.0 << argb << 1.0;
+        QTest::newRow("item, double density") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 2.0 << argb << 1.0;
+        QTest::newRow("item, other pixel order") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 1.0 << rgba << 1.0;
+        QTest::newRow("item, half faded") << QRectF(2.3, 3.6, 140.4, 61.7) << 0 << 1.0 << argb << 0.5;
+        QTest::newRow("child") << QRectF(5.5, 10.25, 18.3, 13.1) << 1 << 1.0 << argb << 1.0;
+        QTest::newRow("child, double density") << QRectF(5.5, 10.25, 18.3, 13.1) << 1 << 2.0 << argb << 1.0;
+        QTest::newRow("child with reduced corners") << QRectF(4.5, 6.2, 9.2, 30) << 1 << 2.0 << argb << 1.0;
+        QTest::newRow("child 7 points wide") << QRectF(40.6, 6.2, 7.1, 7.4) << 1 << 1.0 << argb << 1.0;
+        QTest::newRow("tile past the image's edges") << QRectF(-20.5, -10.25, 200, 100) << 0 << 1.0 << argb << 1.0;
     }
     void tilesHaveTheContinuousCornerShape()
     {
         QFETCH(QRectF, rect);
         QFETCH(int, depth);
         QFETCH(double, scale);
+        QFETCH(int, format);
+        QFETCH(double, opacity);
         const SyntheticTree t = SyntheticTree::build(dir("top", {file("a", 10)}));
-        const LaidOutNode tile{t.root->children()[0], "/top/a", Rect{rect.x(), rect.y(), rect.width(), rect.height()},
-                               QColor(255, 255, 255), depth,    false};
+        const QColor colour(200, 120, 40);
+        const LaidOutNode tile{t.root->children()[0],
+                               "/top/a",
+                               Rect{rect.x(), rect.y(), rect.width(), rect.height()},
+                               colour,
+                               depth,
+                               false};
         auto canvas = [&] {
-            QImage image(int(160 * scale), int(80 * scale), QImage::Format_ARGB32_Premultiplied);
+            QImage image(int(160 * scale), int(80 * scale), QImage::Format(format));
             image.setDevicePixelRatio(scale);
-            image.fill(Qt::transparent);
+            image.fill(QColor(20, 20, 30));
             return image;
         };
         QImage drawn = canvas(), exact = canvas();
         {
             QPainter painter(&drawn);
+            painter.setOpacity(opacity);
             TreemapCanvas::draw(painter, tile);
         }
         {
             QPainter painter(&exact);
+            painter.setOpacity(opacity);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(ContinuousCorners::path(rect, TreemapCanvas::cornerRadius(depth)), Qt::white);
+            painter.fillPath(ContinuousCorners::path(rect, TreemapCanvas::cornerRadius(depth)), colour);
         }
         int worst = 0;
         qint64 total = 0;
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x) {
-                const int d = std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(exact.pixel(x, y)));
+                const QColor a = drawn.pixelColor(x, y), b = exact.pixelColor(x, y);
+                const int d = std::max(
+                    {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
                 worst = std::max(worst, d);
                 total += d;
             }
-        QVERIFY2(worst <= 64, qPrintable(QString::number(worst)));
-        QVERIFY2(total <= 255 * 4 * scale * scale, qPrintable(QString::number(total)));
+        // Within a few levels on the edge pixels, and nowhere a whole pixel astray.
+        QVERIFY2(worst <= 40, qPrintable(QString::number(worst)));
+        QVERIFY2(total <= 180 * 8 * scale * scale, qPrintable(QString::number(total)));
     }
 
     void childrenArePaintedOverTheirParent()
