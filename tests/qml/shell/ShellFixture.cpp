@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMetaObject>
 
+#include <chrono>
 #include <utility>
 
 #include "SyntheticTree.h"
@@ -73,7 +74,10 @@ void ShellFixture::reportProgress(qint64 files, qint64 bytes)
 {
     ParallelScan::Progress progress;
     {
-        std::lock_guard lock(mutex_);
+        // The scan starts on its own thread: a test that reports right after starting it must not get there
+        // before the scan does.
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(5), [this] { return holding_; });
         progress = progress_;
     }
     if (progress) progress(files, bytes);
@@ -87,6 +91,20 @@ void ShellFixture::releaseScan()
     released_.notify_all();
 }
 
+bool ShellFixture::makeFolders(const QStringList& relativePaths)
+{
+    bool made = true;
+    for (const QString& path : relativePaths) made = QDir(homeDir_.path()).mkpath(path) && made;
+    return made;
+}
+
+bool ShellFixture::removeFolders(const QStringList& relativePaths)
+{
+    bool removed = true;
+    for (const QString& path : relativePaths) removed = QDir(homeDir_.path()).rmdir(path) && removed;
+    return removed;
+}
+
 ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelScan::Progress& progress)
 {
     qint64 trashBytes = 0, skipped = 0;
@@ -96,6 +114,7 @@ ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelS
         if (hold_) {
             hold_ = false;
             holding_ = true;
+            released_.notify_all();
             released_.wait(lock, [this] { return !holding_; });
         }
         progress_ = nullptr;
