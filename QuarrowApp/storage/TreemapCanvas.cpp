@@ -18,6 +18,7 @@
 
 #include "shell/ContinuousCorners.h"
 #include "state/Formatting.h"
+#include "storage/TileRaster.h"
 
 namespace quarrow {
 
@@ -145,7 +146,9 @@ void paintWith(QPainter& painter, std::span<const TreemapModel::LaidOutNode> til
         if (r.width <= 1 || r.height <= 1) continue;
         const QRectF rect(r.minX, r.minY, r.width, r.height);
         const CornerTemplate& corners = cornerTemplate(tile.depth, scale);
-        if (corners.fits(rect)) {
+        if (TileRaster::fill(painter, rect, TreemapCanvas::cornerRadius(tile.depth), tile.color)) {
+            // Painted straight into the image.
+        } else if (corners.fits(rect)) {
             corners.place(rect, outline);
             painter.setBrush(tile.color);
             painter.drawPolygon(outline);
