@@ -160,5 +160,45 @@ TEST(TreeRemovalTest, AWayUpThatNoLongerLeadsToTheFolderItCameDownThroughStopsTh
     EXPECT_TRUE(exists(t.at("base")));
 }
 
+// The moment the removal is about to open `watched` again on its way up, moves it aside and puts a file
+// of the same name in its place.
+struct ReplacesTheTarget {
+    static inline std::string watched;
+    static inline int moves = 0;
+
+    static void beforeReopen(const std::string& folder)
+    {
+        if (folder != watched || moves > 0) return;
+        if (::rename(watched.c_str(), (watched + "-aside").c_str()) != 0) return;
+        UniqueFd(::open(watched.c_str(), O_WRONLY | O_CREAT, 0644));
+        ++moves;
+    }
+};
+
+TEST(TreeRemovalTest, WhatTakesTheEmptiedFoldersPlaceStays)
+{
+    TempTree t;
+    t.mkdir("base");
+    makeDeepTree(t.at("base"), 20, false);
+    ReplacesTheTarget::watched = t.at("base");
+    ReplacesTheTarget::moves = 0;
+
+    const UniqueFd parentFD(::open(t.path().c_str(), O_PATH | O_DIRECTORY));
+    ASSERT_TRUE(parentFD.valid());
+    const ReopenHook previous = setReopenHookForTesting(&ReplacesTheTarget::beforeReopen);
+    const RemovalOutcome outcome = removeEntry(parentFD.get(), "base", t.at("base"));
+    setReopenHookForTesting(previous);
+
+    ASSERT_EQ(ReplacesTheTarget::moves, 1) << "the removal never climbed back to the target";
+    EXPECT_EQ(outcome.error, ENOTDIR);
+    EXPECT_TRUE(outcome.entryFailures.empty());
+    struct stat st;
+    ASSERT_EQ(::lstat(t.at("base").c_str(), &st), 0) << "the file that took the folder's name was removed";
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    // The folder itself was emptied where it went.
+    EXPECT_TRUE(exists(t.at("base-aside")));
+    EXPECT_FALSE(exists(t.at("base-aside/d")));
+}
+
 }  // namespace
 }  // namespace quarrow::platform
