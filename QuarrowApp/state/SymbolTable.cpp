@@ -34,6 +34,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("arrow.clockwise"), QStringLiteral("refresh")},
         {QStringLiteral("arrow.up.right"), QStringLiteral("north_east")},
         {QStringLiteral("chevron.left"), QStringLiteral("chevron_left")},
+        {QStringLiteral("chevron.right"), QStringLiteral("chevron_right")},
         {QStringLiteral("lock.shield"), QStringLiteral("security")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},

@@ -161,7 +161,8 @@ TestCase {
         compare(screenSlots().length, 2)
         verify(screenSlots()[1].opacity < 1)
         tryCompare(testCase, "screenCount", 1, 1000)
-        compare(screenSlots()[0].opacity, 1)
+        // The old screen goes when its fade ends; the new one's fade, started a frame later, ends just after.
+        tryCompare(screenSlots()[0], "opacity", 1, 1000)
         compare(testSupport.warnings(), [])
     }
     readonly property int screenCount: window ? screenSlots().length : 0

@@ -8,6 +8,7 @@ AbstractButton {
     property string symbol
     // The large control size of a screen's button row, else the regular size.
     property bool large: false
+    property real symbolSpacing: 6
 
     leftPadding: large ? 14 : 10
     rightPadding: leftPadding
@@ -22,7 +23,7 @@ AbstractButton {
         Row {
             id: row
             anchors.centerIn: parent
-            spacing: 6
+            spacing: button.symbolSpacing
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.symbol !== ""
