@@ -55,7 +55,9 @@ Item {
                 objectName: "breadcrumb"
                 // As wide as its crumbs, up to the room left beside the flexible space.
                 Layout.fillWidth: true
-                Layout.maximumWidth: crumbRow.width
+                // Whole points, as the layout gives them, so that crumbs that fit do not scroll by a fraction.
+                Layout.preferredWidth: Math.ceil(crumbRow.width)
+                Layout.maximumWidth: Math.ceil(crumbRow.width)
                 Layout.preferredHeight: crumbRow.height
                 contentWidth: crumbRow.width
                 contentHeight: crumbRow.height
@@ -70,13 +72,10 @@ Item {
                     NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
                 }
 
-                // Whenever a folder is entered or left, the last crumb comes to the trailing edge.
-                Connections {
-                    target: browser
-                    function onStackChanged() { Qt.callLater(breadcrumb.scrollToEnd) }
-                }
+                // The crumbs change only when a folder is entered or left: the last one then comes to the
+                // trailing edge, as it does when the toolbar's width changes.
+                onContentWidthChanged: contentX = endX
                 onWidthChanged: contentX = endX
-                function scrollToEnd() { contentX = endX }
 
                 Row {
                     id: crumbRow

@@ -58,9 +58,9 @@ Item {
         objectName: "categoryGrid"
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.top: bar.bottom
+        anchors.topMargin: 16
         anchors.bottom: parent.bottom
-        y: bar.y + bar.height + 16
-        height: parent.height - y
         clip: true
         contentWidth: width
         contentHeight: cardGrid.height + 24
@@ -86,6 +86,7 @@ Item {
                     objectName: "card_" + modelData.name
                     width: cardGrid.cardWidth
                     padding: 16
+                    implicitHeight: Math.max(128, implicitContentHeight + topPadding + bottomPadding)
                     enabled: modelData.hasAction
                     hoverEnabled: true
                     onClicked: categories.performCardAction(modelData.name)
@@ -98,7 +99,6 @@ Item {
                         spacing: 8
                         // The look of a disabled card: its content dimmed on the unchanged surface.
                         opacity: card.enabled ? (card.pressed ? 0.7 : 1) : 0.55
-                        height: Math.max(implicitHeight, 128 - card.topPadding - card.bottomPadding)
 
                         Row {
                             spacing: 8
