@@ -67,15 +67,28 @@ Item {
 
                 readonly property real endX: Math.max(0, contentWidth - width)
 
-                Behavior on contentX {
-                    enabled: !Accessibility.reduceMotion
-                    NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
-                }
-
                 // The crumbs change only when a folder is entered or left: the last one then comes to the
-                // trailing edge, as it does when the toolbar's width changes.
-                onContentWidthChanged: contentX = endX
-                onWidthChanged: contentX = endX
+                // trailing edge, as it does when the toolbar's width changes. Once the layout has settled, so
+                // that the end is known; an animation of its own, since the flickable moves its content itself
+                // when the content's width changes, which would cut a behaviour short.
+                onContentWidthChanged: Qt.callLater(scrollToEnd)
+                onWidthChanged: Qt.callLater(scrollToEnd)
+                function scrollToEnd() {
+                    scrollAnimation.stop()
+                    if (Accessibility.reduceMotion) {
+                        contentX = endX
+                        return
+                    }
+                    scrollAnimation.to = endX
+                    scrollAnimation.start()
+                }
+                NumberAnimation {
+                    id: scrollAnimation
+                    target: breadcrumb
+                    property: "contentX"
+                    duration: 250
+                    easing.type: Easing.InOutQuad
+                }
 
                 Row {
                     id: crumbRow
