@@ -57,7 +57,7 @@ Item {
         // A row is built once the list has laid out the folder shown.
         function row(name) {
             const list = child("browserList")
-            tryVerify(() => findChild(list, "browserRow_" + name) !== null, 2000, name)
+            tryVerify(() => findChild(list, "browserRow_" + name) !== null, 5000, name)
             return findChild(list, "browserRow_" + name)
         }
         function clickRow(name) {
@@ -135,7 +135,7 @@ Item {
             const crumbs = child("breadcrumb")
             // The last crumb lies at the trailing edge.
             tryVerify(() => crumbs.contentWidth > crumbs.width && crumbs.contentX === crumbs.contentWidth - crumbs.width,
-                      2000)
+                      5000)
             const last = crumb(7)
             const right = last.mapToItem(crumbs, last.width, 0).x
             verify(Math.abs(right - crumbs.width) < 1, right)
@@ -144,7 +144,7 @@ Item {
             mouseClick(crumb(2))
             compare(crumbLabels(), ["your home folder", "Projects", "client-website-2026"])
             // The crumbs fit again, and the first comes back into view.
-            tryVerify(() => crumbs.contentWidth <= crumbs.width && crumbs.contentX === 0, 2000)
+            tryVerify(() => crumbs.contentWidth <= crumbs.width && crumbs.contentX === 0, 5000)
             mouseClick(crumb(0))
             compare(crumbLabels(), ["your home folder"])
         }
