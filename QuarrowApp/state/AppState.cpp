@@ -82,12 +82,13 @@ AppState::Environment AppState::Environment::system()
     };
     environment.countSnapshots = [] { return SystemDataScan::localSnapshotCount(); };
     environment.clock = std::make_shared<SystemContinuousClock>();
+    environment.removeBatch = &RemovalBatch::perform;
     return environment;
 }
 
 AppState::AppState(Environment environment, QObject* parent)
     : QObject(parent), environment_(std::move(environment)), scanPath_(platform::homeFolder()),
-      scanStage_(readingFilesStage()), removalSheet_(std::make_unique<RemovalConfirmationSheet>(*this))
+      scanStage_(readingFilesStage()), removalSheet_(std::make_unique<RemovalConfirmationSheet>(*this, environment_.removeBatch))
 {
     refreshVolumeInfo();
 }

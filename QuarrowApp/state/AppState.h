@@ -102,6 +102,8 @@ public:
         // The local snapshot count of the System Data report; it blocks while its command runs.
         std::function<std::optional<int>()> countSnapshots;
         std::shared_ptr<ContinuousClock> clock;
+        // Runs the removal sheet's batches on a background thread; RemovalBatch::perform, or empty for it.
+        RemovalConfirmationSheet::BatchRunner removeBatch;
 
         static Environment system();
     };

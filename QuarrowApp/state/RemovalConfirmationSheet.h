@@ -1,16 +1,22 @@
 // The one modal sheet every removal goes through: it lists a screen's request, moves the items to the Trash at
 // one press or removes them for good once the confirmation text is typed, runs the batch off the main thread,
-// brings the state up to date, tells the screen what went and reports it in a toast. QML lays it out.
+// brings the state up to date, tells the screen what went and reports it in a toast. QML lays it out; every rule
+// of it lives here, so that tests drive it without a window.
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "removal/RemovalBatch.h"
 #include "state/RemovalRequest.h"
 
 namespace quarrow {
@@ -22,24 +28,117 @@ class RemovalConfirmationSheet : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("the application's state owns the one removal sheet")
     Q_PROPERTY(bool presented READ presented NOTIFY presentedChanged)
-public:
+
+    // The sheet's own state; it starts afresh with every presentation.
+    Q_PROPERTY(bool confirmingPermanent READ confirmingPermanent NOTIFY changed)
+    Q_PROPERTY(QString typed READ typed WRITE setTyped NOTIFY changed)
+    Q_PROPERTY(bool working READ working NOTIFY changed)
+    Q_PROPERTY(bool hasOutcome READ hasOutcome NOTIFY changed)
+
+    // What the request shows.
+    // [{id, name, size, sizeText}] in request order.
+    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY presentedChanged)
+    Q_PROPERTY(qint64 selectedBytes READ selectedBytes NOTIFY presentedChanged)
+    Q_PROPERTY(QString confirmationText READ confirmationText NOTIFY presentedChanged)
+    Q_PROPERTY(bool contentsOnly READ contentsOnly NOTIFY presentedChanged)
+
+    // Texts and rules derived from the state.
+    Q_PROPERTY(bool matches READ matches NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY presentedChanged)
+    Q_PROPERTY(QString confirmationAccessibleName READ confirmationAccessibleName NOTIFY presentedChanged)
+    Q_PROPERTY(bool showsTypedConfirmation READ showsTypedConfirmation NOTIFY changed)
+    Q_PROPERTY(QString outcomeSummary READ outcomeSummary NOTIFY changed)
+    Q_PROPERTY(QString outcomeFailures READ outcomeFailures NOTIFY changed)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle NOTIFY changed)
+    Q_PROPERTY(bool cancelEnabled READ cancelEnabled NOTIFY changed)
+    Q_PROPERTY(bool removePermanentlyEnabled READ removePermanentlyEnabled NOTIFY changed)
+    Q_PROPERTY(bool moveToTrashEnabled READ moveToTrashEnabled NOTIFY changed)
+
+  public:
     using OnRemoved = std::function<void(const std::vector<std::string>& removedPaths)>;
+    // Runs one batch; called on a background thread, so it must share nothing with the main thread.
+    using BatchRunner =
+        std::function<RemovalBatch::Result(const std::vector<RemovalBatch::Target>&, RemovalBatch::Method)>;
 
     explicit RemovalConfirmationSheet(AppState& state, QObject* parent = nullptr);
+    // An empty runner is RemovalBatch::perform.
+    RemovalConfirmationSheet(AppState& state, BatchRunner runner, QObject* parent = nullptr);
+    // Waits for a batch that still runs: it cannot be stopped halfway, and it must not report to a sheet that
+    // has gone. Its result is then dropped.
+    ~RemovalConfirmationSheet() override;
 
     // Shows the sheet for `request`, afresh; `onRemoved` is called once after a batch that removed something,
-    // with the removed paths, after the state has applied the removal and before the toast.
+    // with the removed paths, after the state has applied the removal and before the toast. A screen that may
+    // be gone by then guards what its callback captures (a QPointer, for example).
     void present(RemovalRequest request, OnRemoved onRemoved = {});
     bool presented() const { return request_.has_value(); }
     const std::optional<RemovalRequest>& request() const { return request_; }
 
-signals:
-    void presentedChanged();
+    bool confirmingPermanent() const { return confirmingPermanent_; }
+    const QString& typed() const { return typed_; }
+    void setTyped(const QString& typed);
+    bool working() const { return working_; }
+    bool hasOutcome() const { return outcome_.has_value(); }
+    // The result of a batch that had failures.
+    const std::optional<RemovalBatch::Result>& outcome() const { return outcome_; }
 
-private:
+    // The typed text is exactly the request's confirmation text, which is not empty.
+    bool matches() const;
+    // The sum of the rows' sizes.
+    qint64 selectedBytes() const;
+    QString confirmationText() const { return request_ ? request_->confirmationText : QString(); }
+    bool contentsOnly() const { return request_ && request_->contentsOnly; }
+
+    QString title() const;
+    // "<n> selected · <bytes> at last scan"
+    QString summary() const;
+    QString confirmationAccessibleName() const;
+    bool showsTypedConfirmation() const { return confirmingPermanent_ && !outcome_; }
+    // "<removed> removed. <failed> could not be removed.", empty without an outcome.
+    QString outcomeSummary() const;
+    // Every failure text of the outcome, one a line.
+    QString outcomeFailures() const;
+    // "Cancel", or "Close" once an outcome is shown.
+    QString cancelTitle() const;
+    bool cancelEnabled() const { return presented() && !working_; }
+    bool removePermanentlyEnabled() const;
+    bool moveToTrashEnabled() const { return presented() && !working_ && !outcome_; }
+
+    // "Cancel" or "Close", and the cancel key: closes the sheet, except while a batch runs.
+    Q_INVOKABLE void cancel();
+    // The first press asks for the typed confirmation; once it matches, a press removes for good.
+    Q_INVOKABLE void removePermanently();
+    Q_INVOKABLE void moveToTrash();
+
+    static QString trashToast(std::size_t removed);
+    static QString permanentToast(std::size_t removed);
+    static QString nothingFoundToast();
+
+  signals:
+    void presentedChanged();
+    void changed();
+
+  private:
+    QVariantList rowsValue() const;
+    void perform(RemovalBatch::Method method);
+    // On the main thread, with the result of the batch that `presentation` started.
+    void finish(std::uint64_t presentation, RemovalBatch::Method method, const OnRemoved& onRemoved,
+                RemovalBatch::Result result);
+    void close();
+
     AppState& state_;
+    BatchRunner runner_;
     std::optional<RemovalRequest> request_;
     OnRemoved onRemoved_;
+    // Counts presentations, so that a batch whose sheet was replaced meanwhile leaves the new one alone.
+    std::uint64_t presentation_ = 0;
+    bool confirmingPermanent_ = false;
+    QString typed_;
+    bool working_ = false;
+    std::optional<RemovalBatch::Result> outcome_;
+
+    QThreadPool batches_;
 };
 
-}  // namespace quarrow
+} // namespace quarrow

@@ -1,6 +1,11 @@
 #include "state/Reveal.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QStringList>
 #include <QUrl>
 
 #include <utility>
@@ -9,13 +14,70 @@ namespace quarrow::Reveal {
 
 namespace {
 
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+const QString kInterface = QStringLiteral("org.freedesktop.FileManager1");
+// A file manager that is there answers at once; one that is started for the call gets a little longer.
+constexpr int kAnswerTimeoutMs = 5000;
+
 Handler& handler()
 {
     static Handler current;
     return current;
 }
 
-}  // namespace
+std::string parentFolder(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+void openParentFolder(const std::string& path)
+{
+    QDesktopServices::openUrl(QUrl::fromEncoded(fileUrl(parentFolder(path)), QUrl::StrictMode));
+}
+
+void showInFileManager(const std::string& path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openParentFolder(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ShowItems"));
+    call << QStringList{QString::fromLatin1(fileUrl(path))} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [path](QDBusPendingCallWatcher* answer) {
+        // No file manager on the bus, one that refused, or one that never answered: the folder at least.
+        if (QDBusPendingReply<>(*answer).isError()) openParentFolder(path);
+        answer->deleteLater();
+    });
+}
+
+bool unreserved(unsigned char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+} // namespace
+
+QByteArray fileUrl(const std::string& path)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray url("file://");
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (unreserved(byte) || byte == '/') {
+            url.append(c);
+        } else {
+            url.append('%');
+            url.append(hex[byte >> 4]);
+            url.append(hex[byte & 0x0F]);
+        }
+    }
+    return url;
+}
 
 void reveal(const std::string& path)
 {
@@ -23,11 +85,12 @@ void reveal(const std::string& path)
         handler()(path);
         return;
     }
-    const auto slash = path.rfind('/');
-    const std::string parent = slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(parent.data(), qsizetype(parent.size()))));
+    showInFileManager(path);
 }
 
-Handler setHandler(Handler replacement) { return std::exchange(handler(), std::move(replacement)); }
+Handler setHandler(Handler replacement)
+{
+    return std::exchange(handler(), std::move(replacement));
+}
 
-}  // namespace quarrow::Reveal
+} // namespace quarrow::Reveal

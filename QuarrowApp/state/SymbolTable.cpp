@@ -40,6 +40,10 @@ const QHash<QString, QString>& table()
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
         {QStringLiteral("info.circle"), QStringLiteral("info_outline")},
         {QStringLiteral("viewfinder"), QStringLiteral("crop_free")},
+        {QStringLiteral("trash"), QStringLiteral("delete_outline")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("warning")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("warning_amber")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo")},
     };
     return glyphs;
 }

@@ -1,4 +1,5 @@
-// One window of the application: the menu, the dark palette with the accent tint, and the root view.
+// One window of the application: the menu, the dark palette with the accent tint, the root view and the
+// removal sheet over it.
 import QtQuick
 import QtQuick.Controls
 import Quarrow
@@ -66,6 +67,11 @@ ApplicationWindow {
 
     ContentView {
         anchors.fill: parent
+    }
+
+    // The one removal sheet, over the whole window; every screen presents its requests on it.
+    RemovalConfirmationSheetView {
+        sheet: AppState.removalSheet
     }
 
     Dialog {

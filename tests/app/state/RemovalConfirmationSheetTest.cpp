@@ -1,0 +1,555 @@
+// The removal sheet without a window: what it shows and enables in each state, what a batch's result does to the
+// state, the screen's callback and the toast, and real batches through it over a temporary home folder.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "ManualClock.h"
+#include "TempHome.h"
+#include "removal/RemovalBatch.h"
+#include "removal/TreeSurgery.h"
+#include "state/AppState.h"
+#include "state/RemovalConfirmationSheet.h"
+
+using namespace quarrow;
+using quarrow::testing::ManualClock;
+using quarrow::testing::TempHome;
+using Method = RemovalBatch::Method;
+
+Q_DECLARE_METATYPE(RemovalBatch::Result)
+Q_DECLARE_METATYPE(RemovalBatch::Method)
+
+namespace {
+
+// A batch that answers what the test set, and can hold on until the test releases it.
+class FakeBatch {
+  public:
+    RemovalBatch::Result run(const std::vector<RemovalBatch::Target>& targets, Method method)
+    {
+        std::unique_lock lock(mutex_);
+        calls_.push_back({targets, method});
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !hold_; });
+        return result_;
+    }
+
+    void answer(RemovalBatch::Result result)
+    {
+        std::lock_guard lock(mutex_);
+        result_ = std::move(result);
+    }
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        hold_ = true;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        hold_ = false;
+        changed_.notify_all();
+    }
+    std::size_t calls()
+    {
+        std::lock_guard lock(mutex_);
+        return calls_.size();
+    }
+    // Waits until the batch runs `count` times, for at most a few seconds.
+    bool waitForCalls(std::size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return calls_.size() >= count; });
+    }
+    Method lastMethod()
+    {
+        std::lock_guard lock(mutex_);
+        return calls_.back().second;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool hold_ = false;
+    RemovalBatch::Result result_;
+    std::vector<std::pair<std::vector<RemovalBatch::Target>, Method>> calls_;
+};
+
+RemovalBatch::Target whole(const std::string& path)
+{
+    return RemovalBatch::Target(path, false, {});
+}
+
+RemovalRequest request(std::vector<RemovalBatch::Target> targets,
+                       const QString& confirmation = QStringLiteral("delete"))
+{
+    RemovalRequest made;
+    for (const RemovalBatch::Target& target : targets)
+        made.rows.push_back({QString::fromStdString(target.path()), QString::fromStdString(target.path()), 1'500'000});
+    made.targets = std::move(targets);
+    made.confirmationText = confirmation;
+    return made;
+}
+
+RemovalRequest threeItems(const QString& confirmation = QStringLiteral("delete"))
+{
+    return request({whole("/h/a"), whole("/h/b"), whole("/h/c")}, confirmation);
+}
+
+RemovalBatch::Result result(std::vector<std::string> removed, std::vector<TrashService::TrashedItem> trashed,
+                            std::vector<std::string> failures)
+{
+    return RemovalBatch::Result{std::move(removed), std::move(trashed), std::move(failures)};
+}
+
+struct Enabled {
+    bool cancel, removePermanently, moveToTrash;
+    friend bool operator==(const Enabled&, const Enabled&) = default;
+};
+
+Enabled enabled(const RemovalConfirmationSheet& sheet)
+{
+    return {sheet.cancelEnabled(), sheet.removePermanentlyEnabled(), sheet.moveToTrashEnabled()};
+}
+
+} // namespace
+
+class RemovalConfirmationSheetTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> home_;
+    std::shared_ptr<ManualClock> clock_;
+    std::shared_ptr<FakeBatch> fake_;
+
+    AppState::Environment environment(bool realBatches)
+    {
+        AppState::Environment env = AppState::Environment::system();
+        clock_ = std::make_shared<ManualClock>();
+        env.clock = clock_;
+        env.diskAccessConfirmed = [] { return true; };
+        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000, 400'000}; };
+        env.countSnapshots = [] { return std::optional<int>(0); };
+        if (!realBatches)
+            env.removeBatch = [fake = fake_](const std::vector<RemovalBatch::Target>& targets, Method method) {
+                return fake->run(targets, method);
+            };
+        return env;
+    }
+
+    static void waitUntilIdle(const RemovalConfirmationSheet& sheet)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.working(), 10000);
+    }
+
+    static void scan(AppState& state, const std::string& path)
+    {
+        const int version = state.treeVersion();
+        state.startScan(path);
+        QTRY_VERIFY_WITH_TIMEOUT(state.phase() == AppState::Phase::done && state.treeVersion() > version, 10000);
+    }
+
+    static bool inTree(const AppState& state, const std::string& path)
+    {
+        return TreeSurgery::chain(path, state.root(), state.treePath()).has_value();
+    }
+
+  private slots:
+    void init()
+    {
+        home_ = std::make_unique<TempHome>();
+        fake_ = std::make_shared<FakeBatch>();
+    }
+
+    void cleanup()
+    {
+        fake_->release();
+        home_.reset();
+    }
+
+    // The typed text enables a removal for good only when it is exactly the confirmation text.
+    void typedConfirmation_data()
+    {
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("exact copy") << "delete 3 items"
+                                    << "delete 3 items" << true;
+        QTest::newRow("empty text, empty typing") << ""
+                                                  << "" << false;
+        QTest::newRow("empty text, something typed") << ""
+                                                     << "x" << false;
+        QTest::newRow("trailing space") << "delete 3 items"
+                                        << "delete 3 items " << false;
+        QTest::newRow("leading space") << "delete 3 items"
+                                       << " delete 3 items" << false;
+        QTest::newRow("other letter case") << "delete 3 items"
+                                           << "Delete 3 items" << false;
+        QTest::newRow("a prefix") << "delete 3 items"
+                                  << "delete 3" << false;
+        QTest::newRow("beyond ASCII") << QString::fromUtf8("löschen") << QString::fromUtf8("löschen") << true;
+    }
+    void typedConfirmation()
+    {
+        QFETCH(QString, expected);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        sheet.present(threeItems(expected));
+
+        sheet.removePermanently();
+        QVERIFY(sheet.confirmingPermanent());
+        QCOMPARE(sheet.removePermanentlyEnabled(), false);
+        sheet.setTyped(typed);
+        QCOMPARE(sheet.matches(), matches);
+        QCOMPARE(sheet.removePermanentlyEnabled(), matches);
+
+        sheet.removePermanently();
+        QCOMPARE(sheet.working(), matches);
+        QVERIFY(fake_->waitForCalls(matches ? 1 : 0));
+        waitUntilIdle(sheet);
+        QCOMPARE(fake_->calls(), std::size_t(matches ? 1 : 0));
+        if (matches) QCOMPARE(fake_->lastMethod(), Method::permanently);
+    }
+
+    // What each state shows and which buttons respond, from choosing to confirming.
+    void choosingAndConfirming()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        QVERIFY(!sheet.presented());
+        QCOMPARE(enabled(sheet), (Enabled{false, false, false}));
+
+        QSignalSpy presented(&sheet, &RemovalConfirmationSheet::presentedChanged);
+        sheet.present(threeItems(QStringLiteral("remove 3")));
+        QCOMPARE(presented.count(), 1);
+        QVERIFY(sheet.presented());
+        QCOMPARE(sheet.title(), QStringLiteral("How would you like to remove these items?"));
+        QCOMPARE(sheet.summary(), QString::fromUtf8("3 selected · 4.5 MB at last scan"));
+        QCOMPARE(sheet.cancelTitle(), QStringLiteral("Cancel"));
+        QCOMPARE(sheet.showsTypedConfirmation(), false);
+        QCOMPARE(enabled(sheet), (Enabled{true, true, true}));
+
+        // Whatever was in the field before, the confirmation starts empty.
+        sheet.setTyped(QStringLiteral("remove 3"));
+        sheet.removePermanently();
+        QCOMPARE(sheet.title(), QStringLiteral("Confirm permanent removal"));
+        QCOMPARE(sheet.typed(), QString());
+        QCOMPARE(sheet.showsTypedConfirmation(), true);
+        QCOMPARE(sheet.confirmationAccessibleName(), QStringLiteral("Type remove 3 to confirm permanent removal"));
+        QCOMPARE(enabled(sheet), (Enabled{true, false, true}));
+        QCOMPARE(fake_->calls(), std::size_t(0));
+
+        sheet.setTyped(QStringLiteral("remove 3"));
+        QCOMPARE(enabled(sheet), (Enabled{true, true, true}));
+
+        // Cancel closes; the next presentation starts afresh.
+        sheet.cancel();
+        QVERIFY(!sheet.presented());
+        sheet.present(threeItems());
+        QCOMPARE(sheet.confirmingPermanent(), false);
+        QCOMPARE(sheet.typed(), QString());
+        QCOMPARE(fake_->calls(), std::size_t(0));
+    }
+
+    // An empty confirmation text can never be typed, but the Trash still takes the items.
+    void anEmptyConfirmationTextLeavesOnlyTheTrash()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        fake_->answer(result({"/h/a", "/h/b", "/h/c"}, {}, {}));
+        sheet.present(threeItems(QString()));
+        sheet.removePermanently();
+        QCOMPARE(sheet.removePermanentlyEnabled(), false);
+        sheet.removePermanently();
+        QCOMPARE(sheet.working(), false);
+        QVERIFY(sheet.moveToTrashEnabled());
+        sheet.moveToTrash();
+        waitUntilIdle(sheet);
+        QCOMPARE(fake_->calls(), std::size_t(1));
+        QCOMPARE(fake_->lastMethod(), Method::trash);
+        QVERIFY(!sheet.presented());
+    }
+
+    void aRequestWithoutTargetsDoesNothing()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        RemovalRequest empty = request({});
+        empty.rows.push_back({QStringLiteral("/h/a"), QStringLiteral("a"), 10});
+        sheet.present(empty);
+        QSignalSpy changes(&sheet, &RemovalConfirmationSheet::changed);
+
+        sheet.moveToTrash();
+        QCOMPARE(sheet.working(), false);
+        QCOMPARE(changes.count(), 0);
+        sheet.removePermanently();
+        sheet.setTyped(QStringLiteral("delete"));
+        sheet.removePermanently();
+        QCOMPARE(sheet.working(), false);
+        QTest::qWait(20);
+        QCOMPARE(fake_->calls(), std::size_t(0));
+        QVERIFY(sheet.presented());
+        QVERIFY(!state.toast());
+    }
+
+    // What a batch's result does: the toast, Undo, the screen's callback, the outcome and whether the sheet
+    // stays open.
+    void afterTheBatch_data()
+    {
+        QTest::addColumn<Method>("method");
+        QTest::addColumn<RemovalBatch::Result>("batch");
+        QTest::addColumn<QString>("toast"); // empty: no toast
+        QTest::addColumn<bool>("undo");
+        QTest::addColumn<QString>("outcome"); // empty: the sheet closed
+        QTest::addColumn<QString>("failures");
+
+        const TrashService::TrashedItem a{"/h/a", "/t/a"}, b{"/h/b", "/t/b"};
+        QTest::newRow("one item to the Trash")
+            << Method::trash << result({"/h/a"}, {a}, {})
+            << "Moved 1 items to the Trash. Empty Trash later to reclaim space." << true << ""
+            << "";
+        QTest::newRow("to the Trash, no location came back")
+            << Method::trash << result({"/h/a", "/h/b"}, {}, {})
+            << "Moved 2 items to the Trash. Empty Trash later to reclaim space." << false << ""
+            << "";
+        QTest::newRow("for good") << Method::permanently << result({"/h/a", "/h/b", "/h/c"}, {}, {})
+                                  << "Permanently removed 3 items." << false << ""
+                                  << "";
+        QTest::newRow("all failed") << Method::trash << result({}, {}, {"/h/a: one", "/h/b: two", "/h/c: three"}) << ""
+                                    << false << "0 removed. 3 could not be removed."
+                                    << "/h/a: one\n/h/b: two\n/h/c: three";
+        QTest::newRow("two removed, one failed")
+            << Method::trash << result({"/h/a", "/h/b"}, {a, b}, {"/h/c: Operation not permitted"})
+            << "Moved 2 items to the Trash. Empty Trash later to reclaim space." << true
+            << "2 removed. 1 could not be removed."
+            << "/h/c: Operation not permitted";
+        QTest::newRow("nothing left to remove") << Method::permanently << result({}, {}, {})
+                                                << "No remaining items were found in this selection." << false << ""
+                                                << "";
+    }
+    void afterTheBatch()
+    {
+        QFETCH(Method, method);
+        QFETCH(RemovalBatch::Result, batch);
+        QFETCH(QString, toast);
+        QFETCH(bool, undo);
+        QFETCH(QString, outcome);
+        QFETCH(QString, failures);
+
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        fake_->answer(batch);
+        std::vector<std::vector<std::string>> reported;
+        const RemovalRequest shown = threeItems();
+        sheet.present(shown, [&](const std::vector<std::string>& paths) { reported.push_back(paths); });
+        if (method == Method::permanently) {
+            sheet.removePermanently();
+            sheet.setTyped(QStringLiteral("delete"));
+            sheet.removePermanently();
+        } else {
+            sheet.moveToTrash();
+        }
+        QVERIFY(sheet.working());
+        waitUntilIdle(sheet);
+
+        QCOMPARE(state.toast().has_value(), !toast.isEmpty());
+        if (state.toast()) {
+            QCOMPARE(state.toast()->message, toast);
+            QCOMPARE(state.toast()->undoItems.has_value(), undo);
+            if (undo) QCOMPARE(*state.toast()->undoItems, batch.trashedItems);
+        }
+        if (batch.removedPaths.empty())
+            QVERIFY(reported.empty());
+        else
+            QCOMPARE(reported, std::vector<std::vector<std::string>>{batch.removedPaths});
+
+        QCOMPARE(sheet.presented(), !outcome.isEmpty());
+        if (outcome.isEmpty()) return;
+        QCOMPARE(sheet.outcomeSummary(), outcome);
+        QCOMPARE(sheet.outcomeFailures(), failures);
+        QCOMPARE(sheet.cancelTitle(), QStringLiteral("Close"));
+        QCOMPARE(enabled(sheet), (Enabled{true, false, false}));
+        // The header and the item box still show the whole request, removed items included.
+        QCOMPARE(sheet.request()->rows.size(), shown.rows.size());
+        QCOMPARE(sheet.selectedBytes(), qint64(4'500'000));
+        QCOMPARE(sheet.summary(), QString::fromUtf8("3 selected · 4.5 MB at last scan"));
+        // A removal for good no longer asks for its text once the outcome is in.
+        QCOMPARE(sheet.showsTypedConfirmation(), false);
+        sheet.moveToTrash();
+        QCOMPARE(fake_->calls(), std::size_t(1));
+        sheet.cancel();
+        QVERIFY(!sheet.presented());
+    }
+
+    // While the batch runs nothing closes the sheet or starts a second batch; afterwards the cancel key works.
+    void whileWorking()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        fake_->answer(result({}, {}, {"/h/a: failed"}));
+        fake_->hold();
+        sheet.present(threeItems());
+        sheet.removePermanently();
+        sheet.setTyped(QStringLiteral("delete"));
+        sheet.removePermanently();
+        QVERIFY(fake_->waitForCalls(1));
+
+        QVERIFY(sheet.working());
+        QCOMPARE(enabled(sheet), (Enabled{false, false, false}));
+        sheet.cancel();
+        sheet.moveToTrash();
+        sheet.removePermanently();
+        sheet.setTyped(QStringLiteral("other"));
+        QVERIFY(sheet.presented());
+        QCOMPARE(sheet.typed(), QStringLiteral("delete"));
+        QTest::qWait(20);
+        QCOMPARE(fake_->calls(), std::size_t(1));
+
+        fake_->release();
+        waitUntilIdle(sheet);
+        QVERIFY(sheet.hasOutcome());
+        sheet.cancel();
+        QVERIFY(!sheet.presented());
+    }
+
+    // The screen's callback runs after the state has applied the removal and before the toast.
+    void theStateFirstThenTheScreenThenTheToast()
+    {
+        home_->file("Documents/report.pdf", 40'000);
+        AppState state(environment(true));
+        scan(state, home_->home());
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        const int version = state.treeVersion();
+        const std::string path = home_->at("Documents/report.pdf");
+        bool called = false;
+        sheet.present(request({whole(path)}), [&](const std::vector<std::string>& paths) {
+            called = true;
+            QCOMPARE(paths, std::vector<std::string>{path});
+            QCOMPARE(state.treeVersion(), version + 1);
+            QVERIFY(!inTree(state, path));
+            QVERIFY(!state.toast());
+        });
+        sheet.moveToTrash();
+        waitUntilIdle(sheet);
+        QVERIFY(called);
+        QVERIFY(state.toast());
+    }
+
+    // Real batches over a temporary home folder, a file whose name is not UTF-8 among them: the disk, the tree,
+    // the toast and, after a move to the Trash, Undo.
+    void realBatches_data()
+    {
+        QTest::addColumn<Method>("method");
+        QTest::newRow("to the Trash") << Method::trash;
+        QTest::newRow("for good") << Method::permanently;
+    }
+    void realBatches()
+    {
+        QFETCH(Method, method);
+        const std::string oddName = "caf\xe9 \xff.txt"; // Latin-1 bytes: not UTF-8
+        home_->file("Documents/report.pdf", 40'000);
+        home_->file("Downloads/" + oddName, 8192);
+        home_->file("Library/Caches/app/c.bin", 8192);
+        home_->file("Library/Caches/keep/k.bin", 8192);
+        AppState state(environment(true));
+        scan(state, home_->home());
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+
+        const std::string report = home_->at("Documents/report.pdf");
+        const std::string odd = home_->at("Downloads/" + oddName);
+        const std::string caches = home_->at("Library/Caches");
+        QVERIFY(inTree(state, odd));
+        RemovalRequest asked = request({whole(report), whole(odd)}, QStringLiteral("Delete 3 items"));
+        asked.targets.emplace_back(caches, true, std::vector<std::string>{"keep"});
+        asked.contentsOnly = false;
+        std::vector<std::string> reported;
+        sheet.present(asked, [&](const std::vector<std::string>& paths) { reported = paths; });
+        if (method == Method::trash) {
+            sheet.moveToTrash();
+        } else {
+            sheet.removePermanently();
+            sheet.setTyped(QStringLiteral("Delete 3 items"));
+            sheet.removePermanently();
+        }
+        waitUntilIdle(sheet);
+
+        const std::string app = caches + "/app";
+        QCOMPARE(reported, (std::vector<std::string>{report, odd, app}));
+        for (const std::string& gone : {report, odd, app}) {
+            QVERIFY2(!TempHome::exists(gone), gone.c_str());
+            QVERIFY2(!inTree(state, gone), gone.c_str());
+        }
+        QVERIFY(TempHome::exists(caches + "/keep"));
+        QVERIFY(!sheet.presented());
+        QVERIFY(state.toast());
+        if (method == Method::permanently) {
+            QCOMPARE(state.toast()->message, QStringLiteral("Permanently removed 3 items."));
+            QVERIFY(!state.toast()->undoItems);
+            return;
+        }
+        QCOMPARE(state.toast()->message,
+                 QStringLiteral("Moved 3 items to the Trash. Empty Trash later to reclaim space."));
+        QVERIFY(state.toast()->undoItems);
+        state.undoLastClean();
+        QCOMPARE(state.toast()->message, QStringLiteral("Put back 3 of 3 items."));
+        for (const std::string& back : {report, odd, app}) {
+            QVERIFY2(TempHome::exists(back), back.c_str());
+            QVERIFY2(inTree(state, back), back.c_str());
+        }
+    }
+
+    // A batch whose sheet was replaced meanwhile still brings the state and its screen up to date, but leaves
+    // the new presentation as it is.
+    void replacedWhileWorking()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        fake_->answer(result({"/h/a"}, {}, {"/h/b: failed"}));
+        fake_->hold();
+        std::vector<std::string> first;
+        bool secondCalled = false;
+        sheet.present(threeItems(), [&](const std::vector<std::string>& paths) { first = paths; });
+        sheet.moveToTrash();
+        QVERIFY(fake_->waitForCalls(1));
+
+        sheet.present(request({whole("/h/z")}), [&](const std::vector<std::string>&) { secondCalled = true; });
+        QVERIFY(!sheet.working());
+        fake_->release();
+        QTRY_VERIFY(state.toast().has_value());
+        QCOMPARE(first, std::vector<std::string>{"/h/a"});
+        QVERIFY(!secondCalled);
+        QVERIFY(sheet.presented());
+        QCOMPARE(sheet.request()->targets.front().path(), std::string("/h/z"));
+        QVERIFY(!sheet.hasOutcome());
+        QVERIFY(sheet.moveToTrashEnabled());
+    }
+
+    // The state, and its sheet with it, may go while a batch runs: the batch ends and its result is dropped.
+    void theStateGoesWhileABatchRuns()
+    {
+        auto state = std::make_unique<AppState>(environment(false));
+        fake_->answer(result({"/h/a"}, {}, {}));
+        fake_->hold();
+        bool called = false;
+        state->removalSheet()->present(threeItems(), [&](const std::vector<std::string>&) { called = true; });
+        state->removalSheet()->moveToTrash();
+        QVERIFY(fake_->waitForCalls(1));
+        std::thread releaser([fake = fake_] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            fake->release();
+        });
+        state.reset();
+        releaser.join();
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
+    }
+};
+
+QTEST_MAIN(RemovalConfirmationSheetTest)
+
+#include "RemovalConfirmationSheetTest.moc"

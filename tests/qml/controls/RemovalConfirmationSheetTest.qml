@@ -1,0 +1,246 @@
+// The removal sheet in the application's window, as a user meets it: opened for a request, pressed, typed into
+// and dismissed with the keyboard and the mouse; the toast and its Undo afterwards; a rendering of each state.
+import QtQuick
+import QtTest
+import Quarrow
+
+TestCase {
+    id: test
+    name: "RemovalConfirmationSheet"
+    when: windowShown
+
+    property var window: null
+
+    function item(name) {
+        const found = findChild(window.contentItem, name)
+        verify(found, name)
+        return found
+    }
+
+    function sheetShown() {
+        const frame = findChild(window.contentItem, "removalSheet")
+        return frame !== null && frame.visible
+    }
+
+    function typeText(text) {
+        for (const character of text)
+            keyClick(character)
+    }
+
+    function render(name) {
+        const image = grabImage(window.contentItem.parent)
+        image.save(fixture.artefactDir + "/removal-sheet-" + name + ".png")
+    }
+
+    function waitForToast(text) {
+        tryVerify(() => toastMessage() === text, 5000, "toast: " + text)
+    }
+
+    // The toast on screen; a card that is leaving no longer responds.
+    function toastCard() {
+        const view = findChild(window.contentItem, "toastView")
+        for (let i = 0; view && i < view.children.length; ++i)
+            if (view.children[i].objectName === "toastCard" && view.children[i].enabled)
+                return view.children[i]
+        return null
+    }
+
+    function toastMessage() {
+        const card = toastCard()
+        return card ? findChild(card, "toastMessage").text : ""
+    }
+
+    function toastUndo() {
+        const card = toastCard()
+        verify(card, "a toast")
+        return findChild(card, "toastUndo")
+    }
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        window = component.createObject(null)
+        verify(window)
+        tryVerify(() => window.visible)
+        AppState.startScan(fixture.home)
+        tryCompare(AppState, "phase", "done", 10000)
+    }
+
+    function cleanupTestCase() {
+        window.destroy()
+    }
+
+    // Any warning during a test function fails it.
+    function init() {
+        failOnWarning(/.?/)
+    }
+
+    function cleanup() {
+        fixture.releaseBatches()
+        AppState.removalSheet.cancel()
+        tryVerify(() => !AppState.removalSheet.presented)
+        AppState.clearToast()
+    }
+
+    function test_1_aMoveToTheTrashAndItsUndo() {
+        verify(!sheetShown())
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(sheetShown)
+        compare(item("removalSheetTitle").text, "How would you like to remove these items?")
+        compare(item("removalSheetSummary").text, "1 selected · 41 KB at last scan")
+        // Rows come from a repeater, which gives its items no object parent: look among the sheet's visual items.
+        compare(findChild(item("removalSheet"), "removalSheetRowName").text, "a.txt")
+        compare(item("removalSheetCancel").text, "Cancel")
+        verify(!item("removalSheetConfirmationField").visible)
+        render("choosing")
+
+        mouseClick(item("removalSheetMoveToTrash"))
+        tryVerify(() => !sheetShown())
+        compare(fixture.lastRemoved, [fixture.home + "/Documents/a.txt"])
+        verify(!fixture.exists("Documents/a.txt"))
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        const undo = toastUndo()
+        verify(undo.visible)
+        mouseClick(undo)
+        waitForToast("Put back 1 of 1 item.")
+        verify(fixture.exists("Documents/a.txt"))
+    }
+
+    function test_2_aRemovalForGoodOnceTheTextIsTyped() {
+        fixture.present(["Documents/b.txt"], "Delete 1 item")
+        tryVerify(sheetShown)
+        const remove = item("removalSheetRemovePermanently")
+        verify(remove.enabled)
+        mouseClick(remove)
+        compare(item("removalSheetTitle").text, "Confirm permanent removal")
+        const field = item("removalSheetConfirmationField")
+        verify(field.visible)
+        tryVerify(() => field.activeFocus)
+        compare(field.Accessible.name, "Type Delete 1 item to confirm permanent removal")
+        verify(!remove.enabled)
+        verify(item("removalSheetMoveToTrash").enabled)
+
+        typeText("delete 1 item")
+        compare(field.text, "delete 1 item")
+        verify(!remove.enabled)
+        keySequence(StandardKey.SelectAll)
+        typeText("Delete 1 item ")
+        verify(!remove.enabled)
+        keyClick(Qt.Key_Backspace)
+        verify(remove.enabled)
+        // Return in the field removes nothing.
+        keyClick(Qt.Key_Return)
+        verify(sheetShown())
+        verify(fixture.exists("Documents/b.txt"))
+        render("confirming")
+
+        mouseClick(remove)
+        tryVerify(() => !sheetShown())
+        verify(!fixture.exists("Documents/b.txt"))
+        waitForToast("Permanently removed 1 items.")
+        verify(!toastUndo().visible)
+    }
+
+    function test_3_theCancelKeyExceptWhileWorking() {
+        fixture.present(["Downloads/movie.mov"], "Delete 1 item")
+        tryVerify(sheetShown)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShown())
+        verify(fixture.exists("Downloads/movie.mov"))
+        compare(toastMessage(), "")
+
+        // From the confirmation field too.
+        fixture.present(["Downloads/movie.mov"], "Delete 1 item")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetRemovePermanently"))
+        tryVerify(() => item("removalSheetConfirmationField").activeFocus)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShown())
+
+        fixture.holdBatches()
+        fixture.present(["Downloads/movie.mov"], "Delete 1 item")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetMoveToTrash"))
+        tryVerify(() => item("removalSheetProgress").visible)
+        verify(!item("removalSheetCancel").enabled)
+        verify(!item("removalSheetRemovePermanently").enabled)
+        // The spinner fades in.
+        wait(300)
+        render("working")
+        keyClick(Qt.Key_Escape)
+        // A click beside the sheet, on the dimmed window, neither closes it nor reaches the window.
+        mouseClick(window.contentItem, 20, 20)
+        mouseClick(item("removalSheetCancel"))
+        wait(50)
+        verify(sheetShown())
+        verify(AppState.removalSheet.working)
+
+        fixture.releaseBatches()
+        tryVerify(() => !sheetShown())
+        verify(!fixture.exists("Downloads/movie.mov"))
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+    }
+
+    function test_4_failuresKeepTheSheetOpen() {
+        const refused = fixture.outside + "/elsewhere.txt"
+        fixture.present(["Documents/c.txt", refused], "Delete 2 items")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetMoveToTrash"))
+        tryCompare(item("removalSheetOutcome"), "text", "1 removed. 1 could not be removed.")
+        verify(item("removalSheetOutcome").visible)
+        const failures = item("removalSheetFailures").text
+        verify(failures.startsWith(refused + ": "), failures)
+        compare(item("removalSheetCancel").text, "Close")
+        verify(item("removalSheetCancel").enabled)
+        verify(!item("removalSheetMoveToTrash").enabled)
+        verify(!item("removalSheetRemovePermanently").enabled)
+        // The removed item stays listed, with the total at the last scan.
+        compare(item("removalSheetSummary").text, "2 selected · 8 KB at last scan")
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        compare(fixture.lastRemoved, [fixture.home + "/Documents/c.txt"])
+
+        // The Trash button keeps its look but no longer responds.
+        mouseClick(item("removalSheetMoveToTrash"))
+        verify(sheetShown())
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShown())
+    }
+
+    // Every failure is listed; the list scrolls instead of being cut.
+    function test_5_aLongFailureList() {
+        const paths = ["Documents/report with a rather long name that has to wrap onto a second line in the box.pdf"]
+        for (let i = 1; i <= 14; ++i)
+            paths.push(fixture.outside + "/gone-" + i + ".bin")
+        fixture.present(paths, "Delete 15 items")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetRemovePermanently"))
+        typeText("Delete 15 items")
+        mouseClick(item("removalSheetRemovePermanently"))
+        tryCompare(item("removalSheetOutcome"), "text", "1 removed. 14 could not be removed.")
+        const failures = item("removalSheetFailures").text.split("\n")
+        compare(failures.length, 14)
+        verify(failures[13].startsWith(fixture.outside + "/gone-14.bin: "), failures[13])
+        const list = item("removalSheetFailureList")
+        // Layouts settle on the next frame.
+        tryCompare(list, "height", 100)
+        verify(list.contentHeight > 100)
+        tryCompare(item("removalSheetItems"), "height", 180)
+        verify(!item("removalSheetConfirmationField").visible)
+        render("outcome")
+        mouseClick(item("removalSheetCancel"))
+        tryVerify(() => !sheetShown())
+    }
+
+    function test_6_aNameThatIsNotUtf8() {
+        verify(fixture.oddNameExists())
+        fixture.presentOddName()
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetMoveToTrash"))
+        tryVerify(() => !sheetShown())
+        verify(!fixture.oddNameExists())
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        mouseClick(toastUndo())
+        waitForToast("Put back 1 of 1 item.")
+        verify(fixture.oddNameExists())
+    }
+}

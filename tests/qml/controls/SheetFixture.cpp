@@ -1,0 +1,122 @@
+#include "SheetFixture.h"
+
+#include <QDir>
+
+#include <utility>
+
+#include "removal/RemovalBatch.h"
+
+namespace quarrow::testing {
+
+SheetFixture::SheetFixture()
+{
+    home_.file("Documents/a.txt", 40'960);
+    home_.file("Documents/b.txt", 40'960);
+    home_.file("Documents/c.txt", 8'192);
+    home_.file("Documents/report with a rather long name that has to wrap onto a second line in the box.pdf",
+               2'000'000);
+    home_.file("Downloads/movie.mov", 300'000);
+    oddPath_ = home_.at("Downloads/caf\xe9.txt"); // Latin-1: not UTF-8
+    home_.file("Downloads/caf\xe9.txt", 4'096);
+
+    AppState::Environment environment = AppState::Environment::system();
+    environment.diskAccessConfirmed = [] { return true; };
+    environment.removeBatch = [this](const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method method) {
+        return run(targets, method);
+    };
+    app_ = std::make_unique<QuarrowApp>(std::move(environment));
+}
+
+SheetFixture::~SheetFixture()
+{
+    releaseBatches();
+    app_.reset();
+}
+
+QString SheetFixture::home() const
+{
+    return QString::fromStdString(home_.home());
+}
+
+QString SheetFixture::outside() const
+{
+    return QString::fromStdString(home_.outside());
+}
+
+QString SheetFixture::artefactDir() const
+{
+    const QString dir = QStringLiteral(QUARROW_SCREEN_ARTEFACTS);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+std::string SheetFixture::absolute(const QString& path) const
+{
+    return path.startsWith(u'/') ? path.toStdString() : home_.at(path.toStdString());
+}
+
+void SheetFixture::present(const QStringList& paths, const QString& confirmationText)
+{
+    std::vector<std::string> absolutes;
+    for (const QString& path : paths)
+        absolutes.push_back(absolute(path));
+    presentTargets(absolutes, confirmationText);
+}
+
+void SheetFixture::presentOddName()
+{
+    presentTargets({oddPath_}, QStringLiteral("Delete 1 item"));
+}
+
+void SheetFixture::presentTargets(const std::vector<std::string>& paths, const QString& confirmationText)
+{
+    RemovalRequest request;
+    for (const std::string& path : paths) {
+        const QString shown = QString::fromStdString(path);
+        // Paths that are not there stand for items that went since the scan.
+        request.rows.push_back(
+            {shown, shown.section(u'/', -1), TempHome::exists(path) ? TempTree::allocated(path) : 0});
+        request.targets.emplace_back(path, false, std::vector<std::string>{});
+    }
+    request.confirmationText = confirmationText;
+    app_->state().removalSheet()->present(std::move(request), [this](const std::vector<std::string>& removed) {
+        lastRemoved_.clear();
+        for (const std::string& path : removed)
+            lastRemoved_.append(QString::fromStdString(path));
+        emit lastRemovedChanged();
+    });
+}
+
+bool SheetFixture::exists(const QString& path) const
+{
+    return TempHome::exists(absolute(path));
+}
+
+bool SheetFixture::oddNameExists() const
+{
+    return TempHome::exists(oddPath_);
+}
+
+void SheetFixture::holdBatches()
+{
+    std::lock_guard lock(mutex_);
+    hold_ = true;
+}
+
+void SheetFixture::releaseBatches()
+{
+    std::lock_guard lock(mutex_);
+    hold_ = false;
+    released_.notify_all();
+}
+
+RemovalBatch::Result SheetFixture::run(const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method method)
+{
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return !hold_; });
+    }
+    return RemovalBatch::perform(targets, method);
+}
+
+} // namespace quarrow::testing
