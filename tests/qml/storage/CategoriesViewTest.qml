@@ -41,6 +41,11 @@ Item {
             showCategories()
         }
 
+        // Any warning during a test function fails it.
+        function init() {
+            failOnWarning(/.?/)
+        }
+
         function cleanupTestCase() {
             view.destroy()
         }

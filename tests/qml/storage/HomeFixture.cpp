@@ -24,15 +24,14 @@ HomeFixture::HomeFixture()
     environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{500'000'000'000, 200'000'000'000}; };
     environment.countSnapshots = [] { return std::optional<int>(0); };
-    state_ = std::make_unique<AppState>(std::move(environment));
-    AppState::setQmlInstance(state_.get());
+    app_ = std::make_unique<QuarrowApp>(std::move(environment));
     Reveal::setHandler([this](const std::string& path) { revealed_.push_back(path); });
 }
 
 HomeFixture::~HomeFixture()
 {
     Reveal::setHandler({});
-    state_.reset();
+    app_.reset();
 }
 
 QString HomeFixture::home() const
@@ -73,8 +72,8 @@ QStringList HomeFixture::revealed() const
 
 QVariant HomeFixture::presentedRequest() const
 {
-    const auto& request = state_->removalSheet()->request();
-    if (!state_->removalSheet()->presented() || !request) return {};
+    const auto& request = app_->state().removalSheet()->request();
+    if (!app_->state().removalSheet()->presented() || !request) return {};
     QVariantList rows, targets;
     for (const RemovalRequest::Row& row : request->rows)
         rows << QVariantMap{{"id", row.id}, {"name", row.name}, {"size", row.size}};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "QuarrowApp.h"
 #include "state/AppState.h"
 
 namespace quarrow::testing {
@@ -42,7 +43,8 @@ class HomeFixture : public QObject {
   private:
     QTemporaryDir dir_;
     std::vector<std::string> revealed_;
-    std::unique_ptr<AppState> state_;
+    // The application, so that its window and menus find it; it owns the state.
+    std::unique_ptr<QuarrowApp> app_;
 };
 
 } // namespace quarrow::testing
