@@ -11,9 +11,9 @@
 #include <numeric>
 #include <random>
 
+#include "SyntheticTree.h"
 #include "state/AppState.h"
 #include "storage/BrowserModel.h"
-#include "SyntheticTree.h"
 
 namespace quarrow {
 namespace {
@@ -35,7 +35,8 @@ NodeSpec bigFolder(Order order)
     if (order == Order::falling) std::reverse(sizes.begin(), sizes.end());
     NodeSpec folder = dir("home");
     folder.children.reserve(kChildren);
-    for (int i = 0; i < kChildren; ++i) folder.children.push_back(file("file" + std::to_string(i) + ".bin", sizes[std::size_t(i)]));
+    for (int i = 0; i < kChildren; ++i)
+        folder.children.push_back(file("file" + std::to_string(i) + ".bin", sizes[std::size_t(i)]));
     return folder;
 }
 
@@ -58,7 +59,8 @@ struct Browser {
         };
         state = std::make_unique<AppState>(std::move(env));
         state->startScan(std::string("/tmp"));
-        while (state->phase() != AppState::Phase::done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (state->phase() != AppState::Phase::done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         model = std::make_unique<BrowserModel>();
         model->setState(state.get());
     }
@@ -77,8 +79,8 @@ void BM_RefreshRows(benchmark::State& s)
 }
 BENCHMARK(BM_RefreshRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-}  // namespace quarrow
+} // namespace
+} // namespace quarrow
 
 int main(int argc, char** argv)
 {
