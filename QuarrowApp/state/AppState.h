@@ -179,6 +179,8 @@ public:
     Q_INVOKABLE void undoLastClean();
 
     RemovalConfirmationSheet* removalSheet() const { return removalSheet_.get(); }
+    // The clock every wait of the application runs on (the toast's, the search's).
+    const std::shared_ptr<ContinuousClock>& clock() const { return environment_.clock; }
 
     static QString readingFilesStage();
     static QString organizingStage();

@@ -1,13 +1,12 @@
-// Runs the storage screens' tests in the offscreen platform, each test file with its own application state
-// over its own home folder.
+// Runs the storage screens' tests in the offscreen platform, each test file with its own application state.
 #include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
-#include "HomeFixture.h"
 #include "QuarrowApp.h"
+#include "StorageFixture.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
 
@@ -18,14 +17,13 @@ class Setup : public QObject {
     void applicationAvailable()
     {
         quarrow::QuarrowApp::prepareStyle();
-        // Counts are grouped as an English locale groups them, whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(quarrow::QuarrowApp::qmlImportPath());
-        auto* fixture = new quarrow::testing::HomeFixture;
+        auto* fixture = new quarrow::testing::StorageFixture;
         fixture->setParent(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
     }

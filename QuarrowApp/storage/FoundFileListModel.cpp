@@ -1,0 +1,140 @@
+#include "storage/FoundFileListModel.h"
+
+#include <QPointer>
+
+#include <unordered_set>
+
+#include "platform/HomeFolder.h"
+#include "platform/Paths.h"
+#include "removal/TrashService.h"
+#include "state/AppState.h"
+#include "state/Formatting.h"
+#include "state/RemovalRequest.h"
+#include "state/Reveal.h"
+
+namespace quarrow {
+
+namespace {
+
+// For display only: a name that is not UTF-8 shows replacement characters, while every path that acts keeps
+// the raw bytes.
+QString displayed(const std::string& raw)
+{
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+} // namespace
+
+FoundFileListModel::FoundFileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+QString FoundFileListModel::protectedToolTip()
+{
+    return QString::fromUtf8("Protected location — Quarrow won't remove this");
+}
+
+QString FoundFileListModel::trashToolTip()
+{
+    return QStringLiteral("Moves to the Trash");
+}
+
+QString FoundFileListModel::deleteToolTip()
+{
+    return QString::fromUtf8("Remove permanently — cannot be undone");
+}
+
+void FoundFileListModel::setFiles(std::vector<FoundFile> files)
+{
+    // The collection after a removal usually finds what the list already shows once the removed rows were
+    // dropped: the rows, and where the user scrolled to, stay.
+    if (files == files_) return;
+    const bool countChanges = files.size() != files_.size();
+    beginResetModel();
+    files_ = std::move(files);
+    endResetModel();
+    if (countChanges) emit countChanged();
+}
+
+void FoundFileListModel::dropRemoved(const std::vector<std::string>& removedPaths)
+{
+    const std::unordered_set<std::string> removed(removedPaths.begin(), removedPaths.end());
+    bool dropped = false;
+    for (int row = count() - 1; row >= 0; --row) {
+        if (!removed.contains(files_[static_cast<std::size_t>(row)].path)) continue;
+        beginRemoveRows({}, row, row);
+        files_.erase(files_.begin() + row);
+        endRemoveRows();
+        dropped = true;
+    }
+    if (dropped) emit countChanged();
+}
+
+bool FoundFileListModel::removable(const FoundFile& file) const
+{
+    return TrashService::verdict(file.path, platform::homeFolder()).isAllowed();
+}
+
+void FoundFileListModel::reveal(int row) const
+{
+    if (row < 0 || row >= count()) return;
+    Reveal::reveal(files_[static_cast<std::size_t>(row)].path);
+}
+
+void FoundFileListModel::requestRemoval(int row)
+{
+    if (!state_ || row < 0 || row >= count()) return;
+    const FoundFile& file = files_[static_cast<std::size_t>(row)];
+    if (!removable(file)) return;
+
+    RemovalRequest request;
+    request.rows.push_back({displayed(file.path), displayed(file.name), file.size});
+    request.targets.emplace_back(file.path, false, std::vector<std::string>{});
+    request.confirmationText = displayed(file.name);
+    request.contentsOnly = false;
+    state_->removalSheet()->present(
+        std::move(request), [self = QPointer<FoundFileListModel>(this)](const std::vector<std::string>& removedPaths) {
+            if (self) self->dropRemoved(removedPaths);
+        });
+}
+
+int FoundFileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant FoundFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
+    const FoundFile& file = files_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case NameRole:
+        return displayed(file.name);
+    case FolderRole:
+        return abbreviateHome(displayed(platform::deletingLastPathComponent(file.path)));
+    case SizeTextRole:
+        return fmtBytes(file.size);
+    case IsDirectoryRole:
+        return file.isDirectory;
+    // The verdict is asked only here, so only for the rows the view builds.
+    case RemovableRole:
+        return removable(file);
+    case TrashToolTipRole:
+        return removable(file) ? trashToolTip() : protectedToolTip();
+    case DeleteToolTipRole:
+        return removable(file) ? deleteToolTip() : protectedToolTip();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> FoundFileListModel::roleNames() const
+{
+    return {{NameRole, "name"},
+            {FolderRole, "folder"},
+            {SizeTextRole, "sizeText"},
+            {IsDirectoryRole, "isDirectory"},
+            {RemovableRole, "removable"},
+            {TrashToolTipRole, "trashToolTip"},
+            {DeleteToolTipRole, "deleteToolTip"}};
+}
+
+} // namespace quarrow

@@ -1,0 +1,36 @@
+// The order of found-file lists.
+#include "analysis/FoundFile.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quarrow {
+
+void sortFoundFiles(std::vector<FoundFile>& entries, std::size_t limit)
+{
+    if (entries.size() <= limit) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const FoundFile& a, const FoundFile& b) { return a.size > b.size; });
+        return;
+    }
+    // Only the first `limit` of a long list are kept: select them by size and walk position, which orders them
+    // exactly as a stable sort would, without moving the entries that go.
+    struct Key {
+        std::int64_t size;
+        std::size_t position;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys.push_back({entries[i].size, i});
+    std::partial_sort(
+        keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit), keys.end(),
+        [](const Key& a, const Key& b) { return a.size != b.size ? a.size > b.size : a.position < b.position; });
+    std::vector<FoundFile> kept;
+    kept.reserve(limit);
+    for (std::size_t i = 0; i < limit; ++i)
+        kept.push_back(std::move(entries[keys[i].position]));
+    entries = std::move(kept);
+}
+
+} // namespace quarrow

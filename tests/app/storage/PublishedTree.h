@@ -1,0 +1,87 @@
+// An application state that publishes a tree in memory of the test's choosing, as if scanned from a path of the
+// test's choosing, with a clock that moves only when the test says, and a home folder the test names.
+#pragma once
+
+#include <QtTest>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ManualClock.h"
+#include "SyntheticTree.h"
+#include "state/AppState.h"
+
+namespace quarrow::testing {
+
+class PublishedTree {
+  public:
+    explicit PublishedTree(std::string home = "/Users/u") : home_(std::move(home))
+    {
+        if (const char* old = std::getenv("HOME")) oldHome_ = old;
+        ::setenv("HOME", home_.c_str(), 1);
+        AppState::Environment env = AppState::Environment::system();
+        env.clock = clock;
+        env.diskAccessConfirmed = [] { return true; };
+        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000'000'000, 400'000'000'000}; };
+        env.countSnapshots = [] { return std::optional<int>(0); };
+        env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
+            SyntheticTree built = SyntheticTree::build(next_);
+            ParallelScan::Result result;
+            result.tree = built.tree;
+            result.root = built.root;
+            result.stats.totalBytes = built.root->size();
+            return result;
+        };
+        state = std::make_unique<AppState>(std::move(env));
+    }
+    ~PublishedTree()
+    {
+        state.reset();
+        if (oldHome_)
+            ::setenv("HOME", oldHome_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+
+    // Publishes `layout` as the tree scanned from `path`.
+    void publish(const NodeSpec& layout, const std::string& path)
+    {
+        next_ = layout;
+        const int version = state->treeVersion();
+        state->startScan(path);
+        QTRY_VERIFY_WITH_TIMEOUT(state->phase() == AppState::Phase::done && state->treeVersion() > version, 5000);
+    }
+
+    const std::string& home() const { return home_; }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::unique_ptr<AppState> state;
+
+  private:
+    std::string home_;
+    std::optional<std::string> oldHome_;
+    NodeSpec next_;
+};
+
+// A runner that keeps the jobs until the test runs them, in the order it chooses.
+struct HeldJobs {
+    std::vector<std::function<void()>> jobs;
+
+    std::function<void(std::function<void()>)> runner()
+    {
+        return [this](std::function<void()> job) { jobs.push_back(std::move(job)); };
+    }
+    // Runs job `i` here and delivers what it hands to the main thread.
+    void finish(std::size_t i)
+    {
+        jobs.at(i)();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace quarrow::testing
