@@ -1,5 +1,6 @@
 #include "state/RemovalConfirmationSheet.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -32,6 +33,7 @@ void RemovalConfirmationSheet::present(RemovalRequest request, OnRemoved onRemov
     ++presentation_;
     request_ = std::move(request);
     onRemoved_ = std::move(onRemoved);
+    host(QGuiApplication::focusWindow());
     confirmingPermanent_ = false;
     typed_.clear();
     working_ = false;
@@ -45,12 +47,26 @@ void RemovalConfirmationSheet::close()
     ++presentation_;
     request_.reset();
     onRemoved_ = nullptr;
+    host(nullptr);
     confirmingPermanent_ = false;
     typed_.clear();
     working_ = false;
     outcome_.reset();
     emit presentedChanged();
     emit changed();
+}
+
+void RemovalConfirmationSheet::host(QWindow* window)
+{
+    disconnect(hostHidden_);
+    disconnect(hostGone_);
+    hostWindow_ = window;
+    if (!window) return;
+    // Closing a window hides it; either way its sheet is gone, and nothing else could dismiss it.
+    hostHidden_ = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible) close();
+    });
+    hostGone_ = connect(window, &QObject::destroyed, this, [this] { close(); });
 }
 
 void RemovalConfirmationSheet::setTyped(const QString& typed)

@@ -4,10 +4,13 @@
 // of it lives here, so that tests drive it without a window.
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <QVariantList>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -28,6 +31,10 @@ class RemovalConfirmationSheet : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("the application's state owns the one removal sheet")
     Q_PROPERTY(bool presented READ presented NOTIFY presentedChanged)
+    // The window the sheet shows in: the one that had the keyboard focus when the request was presented, so that
+    // of several windows only the one the user acted in shows it. Null when no window had the focus: then every
+    // window shows it rather than none.
+    Q_PROPERTY(QWindow* hostWindow READ hostWindow NOTIFY presentedChanged)
 
     // The sheet's own state; it starts afresh with every presentation.
     Q_PROPERTY(bool confirmingPermanent READ confirmingPermanent NOTIFY changed)
@@ -71,8 +78,11 @@ class RemovalConfirmationSheet : public QObject {
     // Shows the sheet for `request`, afresh; `onRemoved` is called once after a batch that removed something,
     // with the removed paths, after the state has applied the removal and before the toast. A screen that may
     // be gone by then guards what its callback captures (a QPointer, for example).
+    // When the window that shows it is closed, the sheet goes with it; a batch that runs then still brings the
+    // state, the screen and the toast up to date.
     void present(RemovalRequest request, OnRemoved onRemoved = {});
     bool presented() const { return request_.has_value(); }
+    QWindow* hostWindow() const { return hostWindow_; }
     const std::optional<RemovalRequest>& request() const { return request_; }
 
     bool confirmingPermanent() const { return confirmingPermanent_; }
@@ -126,6 +136,7 @@ class RemovalConfirmationSheet : public QObject {
     void finish(std::uint64_t presentation, RemovalBatch::Method method, const OnRemoved& onRemoved,
                 RemovalBatch::Result result);
     void close();
+    void host(QWindow* window);
 
     AppState& state_;
     BatchRunner runner_;
@@ -137,6 +148,9 @@ class RemovalConfirmationSheet : public QObject {
     QString typed_;
     bool working_ = false;
     std::optional<RemovalBatch::Result> outcome_;
+    QPointer<QWindow> hostWindow_;
+    QMetaObject::Connection hostHidden_;
+    QMetaObject::Connection hostGone_;
 
     QThreadPool batches_;
 };

@@ -161,7 +161,8 @@ TestCase {
         compare(screenSlots().length, 2)
         verify(screenSlots()[1].opacity < 1)
         tryCompare(testCase, "screenCount", 1, 1000)
-        // The old screen goes when its fade ends; the new one's fade, started a frame later, ends just after.
+        // The old screen leaves on a timer, the new one fades in on the animation clock, which lags behind it
+        // on a busy machine.
         tryCompare(screenSlots()[0], "opacity", 1, 1000)
         compare(testSupport.warnings(), [])
     }

@@ -23,7 +23,9 @@ Popup {
     focus: true
     // Only the sheet's own buttons and the cancel key close it, and never while a batch runs.
     closePolicy: Popup.NoAutoClose
-    visible: sheet !== null && sheet.presented
+    // Every window hosts the one sheet; it shows in the window the request was presented from.
+    visible: sheet !== null && sheet.presented && (sheet.hostWindow === null || sheet.hostWindow === shownIn)
+    readonly property Window shownIn: parent ? parent.Window.window : null
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.45)
@@ -242,7 +244,6 @@ Popup {
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
-                    activeFocusOnPress: false
                     wrapMode: TextEdit.Wrap
                     color: UI.textPrimary
                     selectionColor: UI.accent

@@ -1,6 +1,8 @@
 // The removal sheet without a window: what it shows and enables in each state, what a batch's result does to the
 // state, the screen's callback and the toast, and real batches through it over a temporary home folder.
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include <chrono>
@@ -158,6 +160,9 @@ class RemovalConfirmationSheetTest : public QObject {
     }
 
   private slots:
+    // Counts are grouped as an English locale groups them, whatever the machine's locale.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void init()
     {
         home_ = std::make_unique<TempHome>();
@@ -256,6 +261,17 @@ class RemovalConfirmationSheetTest : public QObject {
         QCOMPARE(fake_->calls(), std::size_t(0));
     }
 
+    void theHeaderGroupsItsCount()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        RemovalRequest many;
+        for (int i = 0; i < 1234; ++i)
+            many.rows.push_back({QString::number(i), QString::number(i), 1000});
+        sheet.present(many);
+        QCOMPARE(sheet.summary(), QString::fromUtf8("1,234 selected · 1.2 MB at last scan"));
+    }
+
     // An empty confirmation text can never be typed, but the Trash still takes the items.
     void anEmptyConfirmationTextLeavesOnlyTheTrash()
     {
@@ -328,6 +344,18 @@ class RemovalConfirmationSheetTest : public QObject {
             << "Moved 2 items to the Trash. Empty Trash later to reclaim space." << true
             << "2 removed. 1 could not be removed."
             << "/h/c: Operation not permitted";
+        // The sheet groups its counts; a toast writes plain digits.
+        std::vector<std::string> many, manyFailures;
+        for (int i = 0; i < 1234; ++i)
+            many.push_back("/h/many/" + std::to_string(i));
+        for (int i = 0; i < 1001; ++i)
+            manyFailures.push_back("/h/refused/" + std::to_string(i) + ": refused");
+        QStringList manyFailureLines;
+        for (const std::string& failure : manyFailures)
+            manyFailureLines.append(QString::fromStdString(failure));
+        QTest::newRow("thousands") << Method::permanently << result(many, {}, manyFailures)
+                                   << "Permanently removed 1234 items." << false
+                                   << "1,234 removed. 1,001 could not be removed." << manyFailureLines.join(u'\n');
         QTest::newRow("nothing left to remove") << Method::permanently << result({}, {}, {})
                                                 << "No remaining items were found in this selection." << false << ""
                                                 << "";
@@ -429,6 +457,7 @@ class RemovalConfirmationSheetTest : public QObject {
         bool called = false;
         sheet.present(request({whole(path)}), [&](const std::vector<std::string>& paths) {
             called = true;
+            QCOMPARE(QThread::currentThread(), state.thread());
             QCOMPARE(paths, std::vector<std::string>{path});
             QCOMPARE(state.treeVersion(), version + 1);
             QVERIFY(!inTree(state, path));
@@ -527,6 +556,48 @@ class RemovalConfirmationSheetTest : public QObject {
         QCOMPARE(sheet.request()->targets.front().path(), std::string("/h/z"));
         QVERIFY(!sheet.hasOutcome());
         QVERIFY(sheet.moveToTrashEnabled());
+    }
+
+    // The sheet belongs to the window that had the focus when it was presented, and goes when that window is
+    // closed or destroyed, even while its batch runs; the batch then still reports.
+    void theSheetGoesWithItsWindow_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void theSheetGoesWithItsWindow()
+    {
+        QFETCH(bool, destroyed);
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        sheet.present(threeItems());
+        QCOMPARE(sheet.hostWindow(), nullptr);
+
+        auto window = std::make_unique<QWindow>();
+        window->show();
+        window->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+        fake_->answer(result({"/h/a"}, {}, {}));
+        fake_->hold();
+        bool called = false;
+        sheet.present(threeItems(), [&](const std::vector<std::string>&) { called = true; });
+        QCOMPARE(sheet.hostWindow(), window.get());
+        sheet.moveToTrash();
+        QVERIFY(fake_->waitForCalls(1));
+
+        if (destroyed)
+            window.reset();
+        else
+            window->hide();
+        QVERIFY(!sheet.presented());
+        QCOMPARE(sheet.hostWindow(), nullptr);
+        QVERIFY(!sheet.working());
+
+        fake_->release();
+        QTRY_VERIFY(state.toast().has_value());
+        QVERIFY(called);
+        QVERIFY(!sheet.presented());
     }
 
     // The state, and its sheet with it, may go while a batch runs: the batch ends and its result is dropped.

@@ -18,7 +18,11 @@ TestCase {
     }
 
     function sheetShown() {
-        const frame = findChild(window.contentItem, "removalSheet")
+        return sheetShownIn(window)
+    }
+
+    function sheetShownIn(shownIn) {
+        const frame = findChild(shownIn.contentItem, "removalSheet")
         return frame !== null && frame.visible
     }
 
@@ -242,5 +246,71 @@ TestCase {
         mouseClick(toastUndo())
         waitForToast("Put back 1 of 1 item.")
         verify(fixture.oddNameExists())
+    }
+
+    // With several windows the sheet shows only in the one the request came from, and goes when that window
+    // is closed; a batch that runs then still reports in the toast.
+    function test_7_onlyTheWindowInUseShowsTheSheet() {
+        const other = fixture.openWindow()
+        verify(other)
+        tryVerify(() => other.active)
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(() => sheetShownIn(other))
+        verify(!sheetShown())
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShownIn(other))
+        verify(!AppState.removalSheet.presented)
+
+        window.requestActivate()
+        tryVerify(() => window.active)
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(sheetShown)
+        verify(!sheetShownIn(other))
+        mouseClick(item("removalSheetCancel"))
+        tryVerify(() => !sheetShown())
+
+        other.requestActivate()
+        tryVerify(() => other.active)
+        fixture.holdBatches()
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(() => sheetShownIn(other))
+        mouseClick(findChild(other.contentItem, "removalSheetMoveToTrash"))
+        tryVerify(() => AppState.removalSheet.working)
+        other.close()
+        tryVerify(() => !AppState.removalSheet.presented)
+        verify(!sheetShown())
+        fixture.releaseBatches()
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        verify(!fixture.exists("Documents/a.txt"))
+        window.requestActivate()
+        tryVerify(() => window.active)
+        mouseClick(toastUndo())
+        waitForToast("Put back 1 of 1 item.")
+        verify(fixture.exists("Documents/a.txt"))
+    }
+
+    // The text to type can be copied from the sheet and pasted into the field.
+    function test_8_theConfirmationTextCopiesIntoTheField() {
+        fixture.present(["Documents/d.txt", fixture.outside + "/elsewhere.txt"], "Delete 2 items")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetRemovePermanently"))
+        const field = item("removalSheetConfirmationField")
+        tryVerify(() => field.activeFocus)
+        const shown = item("removalSheetConfirmationText")
+        mouseDrag(shown, 1, shown.height / 2, shown.contentWidth + 4, 0)
+        compare(shown.selectedText, "Delete 2 items")
+        keySequence(StandardKey.Copy)
+        mouseClick(field)
+        tryVerify(() => field.activeFocus)
+        keySequence(StandardKey.Paste)
+        compare(field.text, "Delete 2 items")
+        verify(item("removalSheetRemovePermanently").enabled)
+
+        // After a removal for good that left failures, the cancel key closes the outcome.
+        mouseClick(item("removalSheetRemovePermanently"))
+        tryCompare(item("removalSheetOutcome"), "text", "1 removed. 1 could not be removed.")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !sheetShown())
+        verify(!fixture.exists("Documents/d.txt"))
     }
 }

@@ -1,6 +1,7 @@
 #include "SheetFixture.h"
 
 #include <QDir>
+#include <QQmlEngine>
 
 #include <utility>
 
@@ -13,6 +14,7 @@ SheetFixture::SheetFixture()
     home_.file("Documents/a.txt", 40'960);
     home_.file("Documents/b.txt", 40'960);
     home_.file("Documents/c.txt", 8'192);
+    home_.file("Documents/d.txt", 8'192);
     home_.file("Documents/report with a rather long name that has to wrap onto a second line in the box.pdf",
                2'000'000);
     home_.file("Downloads/movie.mov", 300'000);
@@ -95,6 +97,15 @@ bool SheetFixture::exists(const QString& path) const
 bool SheetFixture::oddNameExists() const
 {
     return TempHome::exists(oddPath_);
+}
+
+QObject* SheetFixture::openWindow()
+{
+    if (!app_->newWindow()) return nullptr;
+    QObject* window = app_->engine().rootObjects().constLast();
+    // The application's engine owns its windows; the test's must not collect it.
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
 }
 
 void SheetFixture::holdBatches()

@@ -38,6 +38,8 @@ class SheetFixture : public QObject {
     Q_INVOKABLE void presentOddName();
     Q_INVOKABLE bool exists(const QString& path) const;
     Q_INVOKABLE bool oddNameExists() const;
+    // Opens one more window of the application, as New Window does, and gives it to the test.
+    Q_INVOKABLE QObject* openWindow();
     // Batches started from now on wait until releaseBatches().
     Q_INVOKABLE void holdBatches();
     Q_INVOKABLE void releaseBatches();

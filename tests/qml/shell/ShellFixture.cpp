@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMetaObject>
 
+#include <chrono>
 #include <utility>
 
 #include "SyntheticTree.h"
@@ -73,7 +74,10 @@ void ShellFixture::reportProgress(qint64 files, qint64 bytes)
 {
     ParallelScan::Progress progress;
     {
-        std::lock_guard lock(mutex_);
+        // The scan starts on its own thread: a test that reports right after starting it must not get there
+        // before the scan does.
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(5), [this] { return holding_; });
         progress = progress_;
     }
     if (progress) progress(files, bytes);
@@ -96,6 +100,7 @@ ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelS
         if (hold_) {
             hold_ = false;
             holding_ = true;
+            released_.notify_all();
             released_.wait(lock, [this] { return !holding_; });
         }
         progress_ = nullptr;
