@@ -1,11 +1,13 @@
 #include "QuarrowApp.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QJSEngine>
 #include <QUrl>
+#include <QWindow>
 
 namespace quarrow {
 
@@ -16,7 +18,7 @@ QuarrowApp* qmlInstance = nullptr;
 }  // namespace
 
 QuarrowApp::QuarrowApp(AppState::Environment environment, QObject* parent)
-    : QObject(parent), state_(std::move(environment))
+    : QObject(parent), state_(std::move(environment)), quitHandler_([] { QCoreApplication::quit(); })
 {
     engine_.addImportPath(qmlImportPath());
     qmlInstance = this;
@@ -40,7 +42,14 @@ bool QuarrowApp::newWindow()
     // One engine for every window: its singletons, AppState among them, are shared by all of them.
     const qsizetype before = engine_.rootObjects().size();
     engine_.load(QUrl(qmlImportPath() + QStringLiteral("/Quarrow/qml/shell/Main.qml")));
-    return engine_.rootObjects().size() > before;
+    if (engine_.rootObjects().size() <= before) return false;
+    // A closed window goes with its screens, which would otherwise keep following the state unseen.
+    if (auto* window = qobject_cast<QWindow*>(engine_.rootObjects().constLast())) {
+        connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+            if (!visible) window->deleteLater();
+        });
+    }
+    return true;
 }
 
 void QuarrowApp::prepareStyle()
@@ -55,9 +64,19 @@ void QuarrowApp::prepareStyle()
 
 QString QuarrowApp::qmlImportPath() { return QStringLiteral("qrc:/qt/qml"); }
 
+void QuarrowApp::quit()
+{
+    state_.stopScan();
+    quitHandler_();
+}
+
+void QuarrowApp::setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
 void QuarrowApp::checkForUpdates() { QDesktopServices::openUrl(QUrl(downloadPage())); }
 
 QString QuarrowApp::version() { return QStringLiteral(QUARROW_VERSION); }
+
+QString QuarrowApp::copyright() { return QStringLiteral(QUARROW_COPYRIGHT); }
 
 QString QuarrowApp::downloadPage() { return QStringLiteral(QUARROW_DOWNLOAD_PAGE); }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 #include "state/AppState.h"
 
@@ -15,6 +18,7 @@ class QuarrowApp : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString copyright READ copyright CONSTANT)
 
 public:
     // Creates the state; the first window comes with newWindow(). Not default-constructible, so that QML asks
@@ -31,12 +35,18 @@ public:
     Q_INVOKABLE bool newWindow();
     // Opens the download page in the user's browser.
     Q_INVOKABLE void checkForUpdates();
+    // Ends the application: a running scan is told to stop first, so that nothing it still reports reaches
+    // windows that are going away; then the event loop ends, closing every window.
+    Q_INVOKABLE void quit();
+    // What quit() does once the scan is stopped; QCoreApplication::quit() unless a test replaces it.
+    void setQuitHandler(std::function<void()> handler);
 
     // What every process that shows the windows sets first: the Basic controls style, which takes the dark
     // palette the windows set (the default style is light), and Inter when it is installed.
     static void prepareStyle();
 
     static QString version();
+    static QString copyright();
     static QString downloadPage();
     // Where the application's QML module lies among the resources; Qt 6.4 does not look there by itself.
     static QString qmlImportPath();
@@ -44,6 +54,7 @@ public:
 private:
     AppState state_;
     QQmlApplicationEngine engine_;
+    std::function<void()> quitHandler_;
 };
 
 }  // namespace quarrow

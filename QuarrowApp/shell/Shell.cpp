@@ -1,12 +1,16 @@
 #include "shell/Shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPointer>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QScreen>
 #include <QUrl>
+#include <QVariantMap>
+// Which chooser the desktop offers is known only to the platform theme, which Qt keeps private.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformtheme.h>
 
 #include <cmath>
 
@@ -20,15 +24,6 @@ namespace quarrow {
 namespace {
 
 const QString kReadingFiles = QStringLiteral("Reading files");
-
-// The first item at or under `item` whose class is or derives from `className`.
-QQuickItem* findItemOfClass(QQuickItem* item, const char* className)
-{
-    if (item->inherits(className)) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItemOfClass(child, className)) return found;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -156,18 +151,41 @@ QString Shell::accessStatusSymbol(bool confirmed)
 
 QString Shell::localPath(const QUrl& location) { return location.isLocalFile() ? location.toLocalFile() : QString(); }
 
-// The bar and its palette are Qt's private classes, so they are reached by their meta-object names; anything
-// missing (a native chooser, another Qt's structure) leaves the chooser as it is.
-bool Shell::tintFolderPathBar(QQuickItem* item)
+QUrl Shell::homeFolderUrl() { return QUrl::fromLocalFile(QString::fromStdString(platform::homeFolder())); }
+
+QUrl Shell::fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
+
+QVariantList Shell::folderChain(const QString& path)
 {
-    const QQuickWindow* window = item ? item->window() : nullptr;
-    QQuickItem* bar = window ? findItemOfClass(window->contentItem(), "QQuickFolderBreadcrumbBar") : nullptr;
-    if (!bar) return false;
-    auto* background = bar->property("background").value<QQuickItem*>();
-    const auto* palette = bar->property("palette").value<QObject*>();
-    if (!background || !palette || background->metaObject()->indexOfProperty("color") < 0) return false;
-    const QVariant base = palette->property("base");
-    return base.canConvert<QColor>() && background->setProperty("color", base);
+    QVariantList chain;
+    if (!path.startsWith(u'/')) return chain;
+    chain.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("/")}, {QStringLiteral("path"), QStringLiteral("/")}});
+    QString prefix;
+    for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
+        prefix += u'/' + name;
+        chain.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("path"), prefix}});
+    }
+    return chain;
+}
+
+// The same question Qt Quick Dialogs asks before it falls back to a chooser drawn in the window.
+bool Shell::desktopFolderChooser()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)) return false;
+    const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+    return theme && theme->usePlatformNativeDialog(QPlatformTheme::FileDialog);
+}
+
+QString Shell::shortcutText(const QVariant& shortcut)
+{
+    QKeySequence sequence;
+    if (shortcut.metaType() == QMetaType::fromType<QKeySequence>())
+        sequence = shortcut.value<QKeySequence>();
+    else if (shortcut.metaType() == QMetaType::fromType<QString>())
+        sequence = QKeySequence(shortcut.toString());
+    else if (shortcut.canConvert<int>() && shortcut.toInt() > 0)
+        sequence = QKeySequence(QKeySequence::StandardKey(shortcut.toInt()));
+    return sequence.toString(QKeySequence::NativeText);
 }
 
 bool Shell::runsFromBundle() { return FullDiskAccess::runsFromBundle(); }

@@ -8,11 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
-
-class QQuickItem;
 
 namespace quarrow {
 
@@ -23,6 +23,8 @@ class Shell : public QObject {
     Q_PROPERTY(bool runsFromBundle READ runsFromBundle CONSTANT)
     // The sections' titles in the order the sidebar lists them.
     Q_PROPERTY(QStringList sections READ sections CONSTANT)
+    Q_PROPERTY(QUrl homeFolderUrl READ homeFolderUrl CONSTANT)
+    Q_PROPERTY(bool desktopFolderChooser READ desktopFolderChooser CONSTANT)
 
 public:
     explicit Shell(QObject* parent = nullptr);
@@ -69,10 +71,18 @@ public:
 
     // The file-system path of a location the folder chooser returned; empty for anything but a local file.
     Q_INVOKABLE static QString localPath(const QUrl& location);
-    // Qt 6.4's own folder chooser draws its path bar on a white field whatever the palette, under folder names
-    // in the window's text colour; this gives the field the palette's base colour, as the bar's text field
-    // already has. `item` is any item of the chooser's window; false when no open chooser is found there.
-    Q_INVOKABLE static bool tintFolderPathBar(QQuickItem* item);
+    // The folder the chooser opens at: the user's home folder, not the process's working folder.
+    static QUrl homeFolderUrl();
+    Q_INVOKABLE static QUrl fileUrl(const QString& path);
+    // The folders from the root down to the absolute `path`, each as { name, path }; the root's name is "/".
+    // The chooser's path bar shows them and goes up through them.
+    Q_INVOKABLE static QVariantList folderChain(const QString& path);
+    // Whether the desktop offers a folder chooser of its own (through Qt's platform theme); where it does not,
+    // the window shows the application's own chooser.
+    static bool desktopFolderChooser();
+    // The shortcut of a menu command as the desktop writes it ("Ctrl+Q"), from a key sequence, its text or a
+    // standard key; empty when there is none.
+    Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);
 
     static bool runsFromBundle();
     // Opens the Trash folder of the user's home folder in the file manager; a failure is ignored.

@@ -330,6 +330,15 @@ void AppState::startScan(const std::string& path)
     });
 }
 
+void AppState::stopScan()
+{
+    if (!scanTask_) return;
+    scanTask_->request_stop();
+    scanTask_.reset();
+    // A new identifier that no scan carries: the stopped one's last calls find themselves superseded.
+    scanRequest_ = QUuid::createUuid();
+}
+
 // On the scan's own thread: touches no member; everything it learns crosses to the main thread as a queued
 // call that first checks that its request is still the current one.
 void AppState::runScan(const QUuid& request, const std::string& path, std::stop_token stop)

@@ -161,6 +161,9 @@ public:
 
     Q_INVOKABLE void startScan(const QString& path);
     void startScan(const std::string& path);
+    // Tells a running scan to stop and drops whatever it still reports, results and failure alike; the phase
+    // stays as it is. For the application's end, which must not wait for a whole disk to be read.
+    void stopScan();
     Q_INVOKABLE void showDiskAccess();
     Q_INVOKABLE void leaveDiskAccess();
     Q_INVOKABLE void refreshVolumeInfo();

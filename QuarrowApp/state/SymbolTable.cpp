@@ -22,7 +22,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("opticaldiscdrive.fill"), QStringLiteral("album")},
         {QStringLiteral("cpu.fill"), QStringLiteral("memory")},
         {QStringLiteral("app.gift.fill"), QStringLiteral("redeem")},
-        {QStringLiteral("internaldrive"), QStringLiteral("storage")},
+        {QStringLiteral("internaldrive"), QStringLiteral("dns")},
         {QStringLiteral("internaldrive.fill.badge.checkmark"), QStringLiteral("verified")},
         {QStringLiteral("hammer"), QStringLiteral("handyman")},
         {QStringLiteral("square.grid.2x2"), QStringLiteral("grid_view")},

@@ -5,6 +5,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -38,9 +39,27 @@ class TestSupport : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString home READ home CONSTANT)
     Q_PROPERTY(QString artefacts READ artefacts CONSTANT)
+    Q_PROPERTY(int quitRequests READ quitRequests NOTIFY quitRequestsChanged)
+    // The windows the application has made and not yet thrown away.
+    Q_PROPERTY(int windowCount READ applicationWindows NOTIFY windowCountChanged)
 
 public:
-    TestSupport(QString home, quarrow::QuarrowApp& app) : home_(std::move(home)), app_(app) {}
+    TestSupport(QString home, quarrow::QuarrowApp& app) : home_(std::move(home)), app_(app)
+    {
+        // Quitting would end the test run; the tests see that it was asked for.
+        app_.setQuitHandler([this] {
+            ++quitRequests_;
+            emit quitRequestsChanged();
+        });
+        connect(&app_.engine(), &QQmlApplicationEngine::objectCreated, this, &TestSupport::followWindows);
+    }
+    void followWindows(QObject* window)
+    {
+        if (!window) return;
+        connect(window, &QObject::destroyed, this, &TestSupport::windowCountChanged, Qt::QueuedConnection);
+        emit windowCountChanged();
+    }
+    int quitRequests() const { return quitRequests_; }
     QString home() const { return home_; }
     QString artefacts() const { return QStringLiteral(QUARROW_QML_ARTEFACTS); }
     Q_INVOKABLE QStringList warnings() const { return recorded; }
@@ -51,6 +70,14 @@ public:
         return app == &app_ && state == &app_.state();
     }
     Q_INVOKABLE int applicationWindows() const { return int(app_.engine().rootObjects().size()); }
+    // The application's own windows still open, newest last.
+    Q_INVOKABLE QList<QObject*> openApplicationWindows() const
+    {
+        QList<QObject*> open;
+        for (QObject* root : app_.engine().rootObjects())
+            if (auto* window = qobject_cast<QWindow*>(root); window && window->isVisible()) open.append(window);
+        return open;
+    }
     // What the removal sheet does after moving one item to the Trash: the tree follows, and the toast offers
     // Undo.
     Q_INVOKABLE void moveToTrash(const QString& path)
@@ -64,9 +91,14 @@ public:
     }
     Q_INVOKABLE bool exists(const QString& path) const { return QFileInfo::exists(path); }
 
+signals:
+    void quitRequestsChanged();
+    void windowCountChanged();
+
 private:
     QString home_;
     quarrow::QuarrowApp& app_;
+    int quitRequests_ = 0;
 };
 
 class Setup : public QObject {

@@ -73,18 +73,6 @@ TestCase {
         compare(testSupport.warnings(), [])
     }
 
-    // Qt's folder chooser: its path bar, found by what it holds since its type is Qt's own.
-    function folderPathBar(item) {
-        if (item.separatorDelegate !== undefined && item.upButton !== undefined)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const bar = folderPathBar(item.children[i])
-            if (bar)
-                return bar
-        }
-        return null
-    }
-
     // The contrast ratio of two colours, as accessibility guidelines measure it: 1 for none, 21 at most.
     function contrast(a, b) {
         const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
@@ -93,34 +81,41 @@ TestCase {
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
 
+    // Keys go to the window that has the focus: this one, for the tests that type.
+    function activate(target) {
+        target.requestActivate()
+        tryVerify(() => target.active, 2000)
+    }
+
     function test_1_theFolderChoosersPathIsReadable() {
+        activate(window)
         const welcome = findChild(window.contentItem, "WelcomeView")
-        const dialog = findChild(welcome, "folderDialog")
-        dialog.currentFolder = "file://" + testSupport.home
+        const chooser = findChild(welcome, "folderChooser")
         mouseClick(findChild(welcome, "chooseFolderCard"))
-        tryCompare(dialog, "visible", true)
-        // Popups are drawn above the window's content, under the window's root item.
+        tryCompare(chooser, "opened", true)
+        compare(chooser.shownPath, testSupport.home)
+        const bar = findChild(chooser.contentItem, "chooserPathBar")
+        const names = []
+        tryVerify(() => bar.count > 1)
+        for (let i = 0; i < bar.contentItem.children.length; ++i) {
+            const text = findChild(bar.contentItem.children[i], "pathComponentText")
+            if (text && text.visible)
+                names.push(text)
+        }
+        verify(names.length > 1)
+        // The field as drawn, past the last folder name, against each name's text.
         let root = window.contentItem
         while (root.parent)
             root = root.parent
-        const bar = folderPathBar(root)
-        verify(bar)
-        const names = []
-        for (let i = 0; i < bar.contentChildren.length; ++i)
-            if (bar.contentChildren[i].folderName !== undefined)
-                names.push(bar.contentChildren[i])
-        verify(names.length > 1)
         waitForRendering(root)
-        // The field as drawn, past the last folder name, against each name's text.
         const image = grabImage(root)
         const point = bar.mapToItem(root, bar.width - 4, bar.height / 2)
         const field = image.pixel(point.x, point.y)
         for (const name of names)
-            verify(contrast(field, name.contentItem.color) >= 4.5,
-                   name.folderName + ": " + name.contentItem.color + " on " + field)
+            verify(contrast(field, name.color) >= 4.5, name.text + ": " + name.color + " on " + field)
         image.save(testSupport.artefacts + "/folder-chooser.png")
-        dialog.reject()
-        tryCompare(dialog, "visible", false)
+        keyClick(Qt.Key_Escape)
+        tryCompare(chooser, "visible", false)
         compare(AppState.phase, "welcome")
         compare(testSupport.warnings(), [])
     }
@@ -240,6 +235,175 @@ TestCase {
         plain.text = text
         compare(message.contentWidth, plain.contentWidth)
         plain.destroy()
+        AppState.clearToast()
+        compare(testSupport.warnings(), [])
+    }
+
+    function rootItem() {
+        let root = window.contentItem
+        while (root.parent)
+            root = root.parent
+        return root
+    }
+
+    function menuTitles(menu) {
+        const titles = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            titles.push(item.objectName === "menuSeparator" ? "—" : item.text)
+        }
+        return titles
+    }
+
+    function openMenu(index) {
+        const title = window.menuBar.itemAt(index)
+        mouseClick(title)
+        tryCompare(title.menu, "opened", true)
+        return title.menu
+    }
+
+    function menuItem(menu, text) {
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i).text === text)
+                return menu.itemAt(i)
+        return null
+    }
+
+    function test_8_menusShowTheirCommandsAndShortcuts() {
+        activate(window)
+        const application = openMenu(0)
+        compare(menuTitles(application), ["About Quarrow", "—", "Check for Updates…", "—", "Quit Quarrow"])
+        const quit = menuItem(application, "Quit Quarrow")
+        compare(findChild(quit, "menuItemShortcut").text, "Ctrl+Q")
+        for (let i = 0; i < application.count; ++i)
+            if (application.itemAt(i).objectName === "menuSeparator")
+                verify(application.itemAt(i).height <= 9, "separator " + application.itemAt(i).height + " tall")
+        // The item under the pointer is filled with the accent and its text turns white.
+        const updates = menuItem(application, "Check for Updates…")
+        mouseMove(updates, updates.width / 2, updates.height / 2)
+        tryCompare(updates, "highlighted", true)
+        verify(Qt.colorEqual(findChild(updates, "menuItemHighlight").color, UI.accent))
+        verify(Qt.colorEqual(findChild(updates, "menuItemText").color, "white"))
+        waitForRendering(rootItem())
+        grabImage(rootItem()).save(testSupport.artefacts + "/menu-application.png")
+        keyClick(Qt.Key_Escape)
+        tryCompare(application, "visible", false)
+
+        const file = openMenu(1)
+        compare(menuTitles(file), ["New Window", "Close Window"])
+        compare(findChild(menuItem(file, "New Window"), "menuItemShortcut").text, "Ctrl+N")
+        compare(findChild(menuItem(file, "Close Window"), "menuItemShortcut").text, "Ctrl+W")
+        waitForRendering(rootItem())
+        grabImage(rootItem()).save(testSupport.artefacts + "/menu-file.png")
+        keyClick(Qt.Key_Escape)
+        tryCompare(file, "visible", false)
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_9_quitAndCloseWindow() {
+        activate(window)
+        const quits = testSupport.quitRequests
+        keySequence("Ctrl+Q")
+        compare(testSupport.quitRequests, quits + 1)
+        mouseClick(menuItem(openMenu(0), "Quit Quarrow"))
+        compare(testSupport.quitRequests, quits + 2)
+
+        // Close Window closes the window it is pressed in, and only that one; the closed window is gone, not
+        // hidden with its screens still following the state.
+        const before = testSupport.applicationWindows()
+        verify(QuarrowApp.newWindow())
+        let windows = testSupport.openApplicationWindows()
+        activate(windows[windows.length - 1])
+        keySequence("Ctrl+W")
+        tryCompare(testSupport, "windowCount", before, 2000)
+        verify(window.visible)
+
+        verify(QuarrowApp.newWindow())
+        windows = testSupport.openApplicationWindows()
+        const third = windows[windows.length - 1]
+        activate(third)
+        const title = third.menuBar.itemAt(1)
+        mouseClick(title)
+        tryCompare(title.menu, "opened", true)
+        mouseClick(menuItem(title.menu, "Close Window"))
+        tryCompare(testSupport, "windowCount", before, 2000)
+        verify(window.visible)
+        compare(testSupport.quitRequests, quits + 2)
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_9_theAboutWindow() {
+        activate(window)
+        mouseClick(menuItem(openMenu(0), "About Quarrow"))
+        const about = findChild(window, "aboutWindow")
+        verify(about)
+        tryCompare(about, "visible", true)
+        const icon = findChild(about.contentItem, "aboutIcon")
+        verify(icon.width >= 64 && icon.height === icon.width)
+        compare(findChild(about.contentItem, "aboutName").text, "Quarrow")
+        compare(findChild(about.contentItem, "aboutVersion").text, "Version " + QuarrowApp.version)
+        verify(QuarrowApp.version !== "")
+        verify(findChild(about.contentItem, "aboutCopyright").text.startsWith("Copyright ©"))
+        waitForRendering(about.contentItem)
+        grabImage(about.contentItem).save(testSupport.artefacts + "/about.png")
+        activate(about)
+        keyClick(Qt.Key_Escape)
+        tryCompare(about, "visible", false)
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_9_theToastFromTheKeyboard() {
+        if (AppState.phase !== "done") {
+            AppState.startScan(testSupport.home)
+            tryCompare(AppState, "phase", "done", 10000)
+        }
+        const path = testSupport.home + "/Documents/a.txt"
+        testSupport.moveToTrash(path)
+        verify(!testSupport.exists(path))
+        activate(window)
+        let undo = null
+        for (let step = 0; step < 40 && !undo; ++step) {
+            keyClick(Qt.Key_Tab)
+            if (window.activeFocusItem && window.activeFocusItem.objectName === "toastUndo")
+                undo = window.activeFocusItem
+        }
+        verify(undo, "Tab never reaches Undo")
+        compare(findChild(undo, "focusRing").visible, true)
+        tryVerify(() => findChild(window.contentItem, "toastCard").opacity === 1, 1000)
+        grabImage(rootItem()).save(testSupport.artefacts + "/toast-undo-focused.png")
+        keyClick(Qt.Key_Space)
+        verify(testSupport.exists(path))
+        tryCompare(AppState.toast, "message", "Put back 1 of 1 item.")
+
+        // The close button is reached the same way, and closes the toast.
+        let close = null
+        for (let step = 0; step < 40 && !close; ++step) {
+            keyClick(Qt.Key_Tab)
+            if (window.activeFocusItem && window.activeFocusItem.objectName === "toastClose")
+                close = window.activeFocusItem
+        }
+        verify(close, "Tab never reaches the close button")
+        compare(findChild(close, "focusRing").visible, true)
+        keyClick(Qt.Key_Space)
+        compare(AppState.toast, undefined)
+        compare(testSupport.warnings(), [])
+    }
+
+    function test_9_clicksOnTheToastStayThere() {
+        // Something under the toast that counts the clicks that reach it.
+        const area = findChild(window.contentItem, "contentArea")
+        const below = Qt.createQmlObject("import QtQuick; MouseArea { property int clicks: 0; onClicked: ++clicks }",
+                                         area)
+        below.anchors.fill = area
+        AppState.showToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        tryVerify(() => findChild(window.contentItem, "toastCard") && findChild(window.contentItem, "toastCard").opacity === 1, 1000)
+        const body = findChild(findChild(window.contentItem, "toastCard"), "toastBody")
+        mouseClick(body, 4, body.height / 2)
+        mouseClick(body, body.width / 2, 4)
+        compare(below.clicks, 0)
+        mouseClick(area, 20, 20)
+        compare(below.clicks, 1)
+        below.destroy()
         AppState.clearToast()
         compare(testSupport.warnings(), [])
     }

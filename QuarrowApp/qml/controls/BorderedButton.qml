@@ -49,4 +49,8 @@ AbstractButton {
         borderWidth: 1
         opacity: button.enabled ? 1 : 0.6
     }
+
+    FocusRing {
+        controlRadius: button.large ? 7 : 6
+    }
 }

@@ -32,4 +32,8 @@ AbstractButton {
         color: Qt.rgba(197 / 255, 50 / 255, 50 / 255, 1)
         opacity: button.fillOpacity
     }
+
+    FocusRing {
+        controlRadius: 10
+    }
 }

@@ -33,4 +33,8 @@ AbstractButton {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
+
+    FocusRing {
+        controlRadius: 3
+    }
 }

@@ -61,4 +61,8 @@ AbstractButton {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
+
+    FocusRing {
+        controlRadius: 10
+    }
 }

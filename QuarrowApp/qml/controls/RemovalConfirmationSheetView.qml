@@ -109,7 +109,7 @@ Popup {
                     contentWidth: width
                     contentHeight: rowsColumn.implicitHeight + 32
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    ScrollBar.vertical: AppScrollBar {}
 
                     Column {
                         id: rowsColumn
@@ -331,7 +331,7 @@ Popup {
                     contentWidth: width
                     contentHeight: failureText.implicitHeight
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    ScrollBar.vertical: AppScrollBar {}
 
                     Text {
                         id: failureText

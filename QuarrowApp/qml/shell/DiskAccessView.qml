@@ -6,7 +6,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quarrow
 
-ScrollView {
+ScrollArea {
     id: access
     objectName: "DiskAccessView"
     readonly property string screenName: "DiskAccessView"
@@ -16,8 +16,6 @@ ScrollView {
     readonly property bool confirmed: AppState.diskAccessConfirmed
     readonly property bool inBundle: Shell.runsFromBundle
 
-    contentWidth: availableWidth
-    ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
     function checkAccess() {
         AppState.diskAccessConfirmed = AppState.probeDiskAccess()

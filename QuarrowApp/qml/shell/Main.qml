@@ -38,29 +38,44 @@ ApplicationWindow {
         placeholderText: UI.textSecondary
     }
 
-    menuBar: MenuBar {
+    menuBar: AppMenuBar {
         objectName: "menuBar"
-        Menu {
+        AppMenu {
+            objectName: "applicationMenu"
             title: "Quarrow"
             Action {
                 objectName: "aboutAction"
                 text: "About Quarrow"
-                onTriggered: aboutDialog.open()
+                onTriggered: aboutWindow.present()
             }
-            MenuSeparator {}
+            AppMenuSeparator {}
             Action {
                 objectName: "checkForUpdatesAction"
                 text: "Check for Updates…"
                 onTriggered: QuarrowApp.checkForUpdates()
             }
+            AppMenuSeparator {}
+            Action {
+                objectName: "quitAction"
+                text: "Quit Quarrow"
+                shortcut: "Ctrl+Q"
+                onTriggered: QuarrowApp.quit()
+            }
         }
-        Menu {
+        AppMenu {
+            objectName: "fileMenu"
             title: "File"
             Action {
                 objectName: "newWindowAction"
                 text: "New Window"
                 shortcut: StandardKey.New
                 onTriggered: QuarrowApp.newWindow()
+            }
+            Action {
+                objectName: "closeWindowAction"
+                text: "Close Window"
+                shortcut: "Ctrl+W"
+                onTriggered: window.close()
             }
         }
     }
@@ -74,16 +89,8 @@ ApplicationWindow {
         sheet: AppState.removalSheet
     }
 
-    Dialog {
-        id: aboutDialog
-        objectName: "aboutDialog"
-        anchors.centerIn: Overlay.overlay
-        modal: true
-        title: "Quarrow"
-        standardButtons: Dialog.Ok
-        Label {
-            text: "Version " + QuarrowApp.version
-            color: UI.textSecondary
-        }
+    AboutWindow {
+        id: aboutWindow
+        transientParent: window
     }
 }

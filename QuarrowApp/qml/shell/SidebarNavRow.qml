@@ -84,5 +84,10 @@ Item {
             }
             Item { Layout.fillWidth: true }
         }
+
+        FocusRing {
+            anchors.margins: 1
+            radius: 8
+        }
     }
 }

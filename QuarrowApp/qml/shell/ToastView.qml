@@ -1,6 +1,7 @@
 // The toast of AppState at the bottom centre of the window: a check mark, the message, Undo when the toast
 // offers it, and a close button. Each new toast moves in from the bottom edge while the old one moves out.
 import QtQuick
+import QtQuick.Controls.Basic
 import Quarrow
 
 Item {
@@ -102,6 +103,15 @@ Item {
                 border.color: UI.cardBorder
                 border.width: 1
 
+                // The card is not a window onto the screen below: clicks and wheel turns on its body stop here.
+                MouseArea {
+                    objectName: "toastBody"
+                    anchors.fill: parent
+                    acceptedButtons: Qt.AllButtons
+                    hoverEnabled: true
+                    onWheel: wheel => wheel.accepted = true
+                }
+
                 Row {
                     id: content
                     x: 18
@@ -131,32 +141,41 @@ Item {
                         elide: Text.ElideRight
                     }
 
-                    Text {
+                    LinkButton {
                         objectName: "toastUndo"
                         visible: cardItem.offersUndo
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Undo"
-                        color: UI.accentLight
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: AppState.undoLastClean()
-                        }
+                        onClicked: AppState.undoLastClean()
                     }
 
-                    SymbolImage {
+                    AbstractButton {
+                        id: closeButton
                         objectName: "toastClose"
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "xmark"
-                        size: 10
-                        font.bold: true
-                        color: UI.textSecondary
-                        MouseArea {
-                            anchors.fill: parent
-                            anchors.margins: -6
-                            onClicked: AppState.clearToast()
+                        padding: 0
+                        // A larger target than the small cross it draws.
+                        containmentMask: Item {
+                            parent: closeButton
+                            x: -6
+                            y: -6
+                            width: closeButton.width + 12
+                            height: closeButton.height + 12
+                        }
+                        Accessible.name: "Close"
+                        contentItem: SymbolImage {
+                            name: "xmark"
+                            size: 10
+                            font.bold: true
+                            color: UI.textSecondary
+                        }
+                        background: Item {}
+                        onClicked: AppState.clearToast()
+
+                        FocusRing {
+                            controlRadius: 3
                         }
                     }
                 }

@@ -6,31 +6,36 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quarrow
 
-ScrollView {
+ScrollArea {
     id: welcome
     objectName: "WelcomeView"
     readonly property string screenName: "WelcomeView"
 
-    contentWidth: availableWidth
-    ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
-    function chooseFolder() {
-        folderDialog.open()
+    // The desktop's own chooser where it has one, else the application's.
+    function chooseFolder(fromKeyboard = false) {
+        if (Shell.desktopFolderChooser) {
+            folderDialog.currentFolder = Shell.homeFolderUrl
+            folderDialog.open()
+        } else {
+            folderChooser.openAtHome(fromKeyboard)
+        }
     }
 
     FolderDialog {
         id: folderDialog
         objectName: "folderDialog"
         acceptLabel: "Scan"
-        onVisibleChanged: {
-            if (visible)
-                Shell.tintFolderPathBar(welcome)
-        }
         onAccepted: {
             const path = Shell.localPath(selectedFolder)
             if (path !== "")
                 AppState.startScan(path)
         }
+    }
+
+    FolderChooser {
+        id: folderChooser
+        onChosen: path => AppState.startScan(path)
     }
 
     Item {
@@ -157,7 +162,8 @@ ScrollView {
                     title: "Choose a folder"
                     subtitle: "Focus on one location"
                     symbol: "folder"
-                    onClicked: welcome.chooseFolder()
+                    // A card pressed with the keyboard still shows its ring.
+                    onClicked: welcome.chooseFolder(visualFocus)
                 }
             }
 
@@ -225,6 +231,10 @@ ScrollView {
 
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
+        }
+
+        FocusRing {
+            controlRadius: 12
         }
 
         contentItem: Card {

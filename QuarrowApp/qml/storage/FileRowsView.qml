@@ -19,7 +19,7 @@ ListView {
     bottomMargin: 20
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { objectName: "fileRowsScrollBar" }
+    ScrollBar.vertical: AppScrollBar { objectName: "fileRowsScrollBar" }
 
     delegate: HoverRow {
         id: row

@@ -14,6 +14,22 @@ Item {
         ContentView {}
     }
 
+    // Every position a scroll area passes through, so that an overshoot between two samples is seen too.
+    Connections {
+        id: scrolling
+        target: null
+        property real lowest: 0
+        property real highest: 0
+        function reset() {
+            lowest = target.contentY
+            highest = target.contentY
+        }
+        function onContentYChanged() {
+            lowest = Math.min(lowest, target.contentY)
+            highest = Math.max(highest, target.contentY)
+        }
+    }
+
     TestCase {
         name: "DiskAccessView"
         when: windowShown
@@ -150,6 +166,46 @@ Item {
             AppState.showDiskAccess()
             mouseClick(findChild(screen(), "backButton"))
             compare(AppState.phase, "done")
+        }
+
+        // At the smallest window the screen is taller than the window: its scroll bar shows that it goes on, and
+        // the wheel takes it to either end and stops there, without passing it and springing back.
+        function test_8_atTheMinimumSizeItScrollsToItsEndsAndStops() {
+            root.destroy()
+            root = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            AppState.showDiskAccess()
+            const view = screen()
+            tryCompare(view, "hasChecked", true)
+            const flick = view.flickable
+            const end = flick.contentHeight - flick.height
+            verify(end > 20, "the screen fits at 1100 × 720: " + flick.contentHeight)
+            const bar = findChild(view, "scrollBar")
+            verify(bar.visible && bar.width > 0)
+            verify(bar.contentItem.opacity > 0.3 && bar.contentItem.width >= 6)
+            waitForRendering(root, 1000)
+            grabImage(root).save(fixture.artefactDir + "/disk-access-1100x720.png")
+
+            scrolling.target = flick
+            scrolling.reset()
+            for (let turn = 0; turn < 20; ++turn)
+                mouseWheel(view, view.width / 2, view.height / 2, 0, -120)
+            tryVerify(() => Math.abs(flick.contentY - end) < 1, 3000)
+            wait(400)
+            verify(Math.abs(flick.contentY - end) < 1, flick.contentY + " ≠ " + end)
+            verify(scrolling.highest <= end + 0.5, "passed the end: " + scrolling.highest + " > " + end)
+            // The last note is whole on screen.
+            const note = findChild(view, "installedAppNote")
+            const bottom = note.mapToItem(view, 0, note.height).y
+            verify(bottom <= view.height, bottom + " > " + view.height)
+
+            scrolling.reset()
+            for (let turn = 0; turn < 20; ++turn)
+                mouseWheel(view, view.width / 2, view.height / 2, 0, 120)
+            tryVerify(() => Math.abs(flick.contentY) < 1, 3000)
+            wait(400)
+            verify(Math.abs(flick.contentY) < 1, flick.contentY)
+            verify(scrolling.lowest >= -0.5, "passed the top: " + scrolling.lowest)
+            scrolling.target = null
         }
     }
 }

@@ -91,6 +91,20 @@ void ShellFixture::releaseScan()
     released_.notify_all();
 }
 
+bool ShellFixture::makeFolders(const QStringList& relativePaths)
+{
+    bool made = true;
+    for (const QString& path : relativePaths) made = QDir(homeDir_.path()).mkpath(path) && made;
+    return made;
+}
+
+bool ShellFixture::removeFolders(const QStringList& relativePaths)
+{
+    bool removed = true;
+    for (const QString& path : relativePaths) removed = QDir(homeDir_.path()).rmdir(path) && removed;
+    return removed;
+}
+
 ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelScan::Progress& progress)
 {
     qint64 trashBytes = 0, skipped = 0;

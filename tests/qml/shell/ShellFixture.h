@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -46,6 +47,11 @@ public:
     Q_INVOKABLE void failNextScan();
     Q_INVOKABLE void reportProgress(qint64 files, qint64 bytes);
     Q_INVOKABLE void releaseScan();
+    // Real folders under the home folder, for what reads the file system itself (the folder chooser); each
+    // name is a path relative to the home folder. False when one could not be made.
+    Q_INVOKABLE bool makeFolders(const QStringList& relativePaths);
+    // Removes those folders, which must be empty.
+    Q_INVOKABLE bool removeFolders(const QStringList& relativePaths);
 
 signals:
     void probeCountChanged();

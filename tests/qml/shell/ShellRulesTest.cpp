@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QLocale>
 #include <QPainterPath>
 #include <QPixmap>
@@ -213,6 +214,58 @@ private slots:
         QVERIFY(oversized.boundingRect().width() <= 10.0001);
         QVERIFY(oversized.contains(QPointF(5, 5)));
         QVERIFY(quarrow::ContinuousCorners::path(QRectF(0, 0, 0, 10), 4).isEmpty());
+    }
+
+    // The chooser's path bar: the root, then each folder down to the one shown, each with the path it leads to.
+    void folderChain_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("root") << "/" << QStringList{"/"} << QStringList{"/"};
+        QTest::newRow("home") << "/home/ann" << QStringList{"/", "home", "ann"}
+                              << QStringList{"/", "/home", "/home/ann"};
+        QTest::newRow("trailing and doubled slashes") << "/home//ann/" << QStringList{"/", "home", "ann"}
+                                                      << QStringList{"/", "/home", "/home/ann"};
+        QTest::newRow("spaces and odd names") << "/Users/a b/#1 ?" << QStringList{"/", "Users", "a b", "#1 ?"}
+                                              << QStringList{"/", "/Users", "/Users/a b", "/Users/a b/#1 ?"};
+        QTest::newRow("not absolute") << "home/ann" << QStringList{} << QStringList{};
+        QTest::newRow("empty") << "" << QStringList{} << QStringList{};
+    }
+
+    void folderChain()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, paths);
+        QStringList gotNames, gotPaths;
+        for (const QVariant& entry : Shell::folderChain(path)) {
+            gotNames << entry.toMap().value(QStringLiteral("name")).toString();
+            gotPaths << entry.toMap().value(QStringLiteral("path")).toString();
+        }
+        QCOMPARE(gotNames, names);
+        QCOMPARE(gotPaths, paths);
+        // Every step is a folder the chooser can go to and read back as the same path.
+        for (const QString& step : gotPaths) QCOMPARE(Shell::localPath(Shell::fileUrl(step)), step);
+    }
+
+    // The shortcut texts the menus show, whichever way a command gives its shortcut.
+    void shortcutText()
+    {
+        QCOMPARE(Shell::shortcutText(QStringLiteral("Ctrl+Q")), QStringLiteral("Ctrl+Q"));
+        QCOMPARE(Shell::shortcutText(QVariant::fromValue(QKeySequence(QStringLiteral("Ctrl+W")))),
+                 QStringLiteral("Ctrl+W"));
+        QCOMPARE(Shell::shortcutText(int(QKeySequence::New)), QStringLiteral("Ctrl+N"));
+        QCOMPARE(Shell::shortcutText(QVariant()), QString());
+        QCOMPARE(Shell::shortcutText(QString()), QString());
+    }
+
+    void theChooserOpensAtHome()
+    {
+        const QByteArray saved = qgetenv("HOME");
+        qputenv("HOME", "/tmp/someone");
+        QCOMPARE(Shell::homeFolderUrl(), QUrl(QStringLiteral("file:///tmp/someone")));
+        qputenv("HOME", saved);
     }
 };
 

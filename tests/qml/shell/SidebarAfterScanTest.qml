@@ -146,5 +146,83 @@ Item {
             tryCompare(AppState, "phase", "done", 5000)
             compare(AppState.treePath, fixture.home)
         }
+
+        // In the smallest window, with both notices shown, Rescan stays at the bottom and what is above it
+        // scrolls; the window's own title bar leaves no empty band above the logo.
+        function test_8_bothNoticesAtTheMinimumSize() {
+            const small = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            scanHome(200000000, 1234)
+            const sidebar = findChild(small, "sidebarView")
+            const area = findChild(sidebar, "sidebarScroll")
+            const scroll = area.flickable
+            const rescan = findChild(sidebar, "rescanButton")
+            const banner = findChild(sidebar, "trashBanner")
+            verify(findChild(sidebar, "unreadableNotice").visible && banner.visible)
+
+            compare(findChild(sidebar, "logoRow").mapToItem(sidebar, 0, 0).y, 14)
+            compare(rescan.visible, true)
+            compare(rescan.mapToItem(sidebar, 0, rescan.height).y, 720 - 14)
+            verify(scroll.height <= rescan.y)
+            verify(scroll.contentHeight > scroll.height, "nothing to scroll: " + scroll.contentHeight)
+            verify(findChild(area, "scrollBar").visible)
+            waitForRendering(small, 1000)
+            grabImage(small).save(fixture.artefactDir + "/sidebar-1100x720.png")
+
+            const link = findChild(banner, "noticeLink")
+            const linkBottom = () => link.mapToItem(scroll, 0, link.height).y
+            verify(linkBottom() > scroll.height)
+            for (let turn = 0; turn < 10; ++turn)
+                mouseWheel(scroll, scroll.width / 2, scroll.height / 2, 0, -120)
+            tryVerify(() => Math.abs(scroll.contentY - (scroll.contentHeight - scroll.height)) < 1, 3000)
+            verify(linkBottom() <= scroll.height, linkBottom() + " > " + scroll.height)
+            compare(rescan.mapToItem(sidebar, 0, rescan.height).y, 720 - 14)
+            waitForRendering(small, 1000)
+            grabImage(small).save(fixture.artefactDir + "/sidebar-1100x720-scrolled.png")
+
+            // What scrolled into view works, and Rescan still does.
+            mouseClick(findChild(findChild(sidebar, "unreadableNotice"), "noticeLink"))
+            compare(AppState.phase, "diskAccess")
+            AppState.leaveDiskAccess()
+            mouseClick(rescan)
+            compare(AppState.phase, "scanning")
+            tryCompare(AppState, "phase", "done", 5000)
+        }
+
+        // Tab walks the section rows, the notices' links and Rescan, each with its ring, and a control below the
+        // fold scrolls into view as it takes the focus.
+        function test_9_tabThroughTheSidebarAtTheMinimumSize() {
+            const small = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            scanHome(200000000, 1234)
+            const sidebar = findChild(small, "sidebarView")
+            const area = findChild(sidebar, "sidebarScroll")
+            const link = findChild(findChild(sidebar, "trashBanner"), "noticeLink")
+            const rescan = findChild(sidebar, "rescanButton")
+            const walked = []
+            const inSidebar = item => {
+                for (let up = item; up; up = up.parent)
+                    if (up === sidebar)
+                        return true
+                return false
+            }
+            for (let step = 0; step < 40 && walked.indexOf(rescan) < 0; ++step) {
+                keyClick(Qt.Key_Tab)
+                const item = window.Window.window.activeFocusItem
+                if (inSidebar(item))
+                    walked.push(item)
+                let ring = null
+                for (let i = 0; i < item.children.length; ++i)
+                    if (item.children[i].objectName === "focusRing")
+                        ring = item.children[i]
+                verify(ring && ring.visible, "no ring on " + item + " " + item.text)
+                if (item === link) {
+                    const top = link.mapToItem(area, 0, 0).y
+                    verify(top >= 0 && top + link.height <= area.height, "the focused link is out of sight: " + top)
+                    grabImage(small).save(fixture.artefactDir + "/sidebar-focus-trash-link.png")
+                }
+            }
+            verify(walked.indexOf(findChild(findChild(sidebar, "navRow_Browse"), "navButton")) >= 0)
+            verify(walked.indexOf(link) >= 0)
+            verify(walked.indexOf(rescan) > walked.indexOf(link))
+        }
     }
 }

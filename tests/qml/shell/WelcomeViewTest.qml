@@ -93,26 +93,284 @@ Item {
             tryCompare(AppState, "phase", "done", 5000)
         }
 
-        function test_5_folderChooser() {
-            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 860 })
-            const dialog = findChild(view, "folderDialog")
-            verify(dialog)
-            compare(dialog.acceptLabel, "Scan")
-            mouseClick(findChild(view, "chooseFolderCard"))
-            tryCompare(dialog, "visible", true)
+        // The chooser of the view, once it shows the folders of `path` (they are read in the background).
+        function chooserAt(view, path) {
+            const chooser = findChild(view, "folderChooser")
+            verify(chooser)
+            tryCompare(chooser, "opened", true)
+            tryCompare(chooser, "shownPath", path)
+            return chooser
+        }
 
-            // Cancelled: nothing starts.
-            const phase = AppState.phase
-            dialog.reject()
-            compare(AppState.phase, phase)
+        function row(chooser, name) {
+            let item = null
+            tryVerify(() => (item = findChild(chooser.contentItem, "chooserRow_" + name)) !== null, 2000, name)
+            return item
+        }
 
-            // Chosen: the folder's path goes to the scan as it is.
+        function pathComponent(chooser, name) {
+            const bar = findChild(chooser.contentItem, "chooserPathBar")
+            // Where the folders are drawn, as the user sees them.
+            waitForItemPolished(bar.contentItem)
+            for (let i = 0; i < bar.contentItem.children.length; ++i) {
+                const button = findChild(bar.contentItem.children[i], "pathComponent")
+                if (button && button.folderName === name)
+                    return button
+            }
+            return null
+        }
+
+        // Each case drives the chooser as a user does, from the card to "Scan" (a click, or Return), and names
+        // the folder that must be scanned, relative to the home folder.
+        function test_5_folderChooserScansWhatTheUserChose_data() {
+            return [
+                { tag: "Scan at once: the folder shown", steps: [["scan"]], scanned: "" },
+                { tag: "Return at once", steps: [["key", Qt.Key_Return]], scanned: "" },
+                { tag: "into a folder by double click", steps: [["double", "Documents"], ["scan"]], scanned: "/Documents" },
+                { tag: "a folder selected by a click", steps: [["click", "Music"], ["scan"]], scanned: "/Music" },
+                { tag: "selected inside a folder entered",
+                  steps: [["double", "Documents"], ["click", "Reports"], ["scan"]], scanned: "/Documents/Reports" },
+                { tag: "a click below the folders clears the selection",
+                  steps: [["click", "Music"], ["empty"], ["scan"]], scanned: "" },
+                { tag: "keys: select, go in, Return",
+                  steps: [["key", Qt.Key_Down], ["key", Qt.Key_Right], ["shown", "/Documents"], ["key", Qt.Key_Return]],
+                  scanned: "/Documents" },
+                { tag: "keys: select inside, Enter",
+                  steps: [["key", Qt.Key_Down], ["key", Qt.Key_Right], ["shown", "/Documents"], ["key", Qt.Key_Down],
+                          ["key", Qt.Key_Enter]],
+                  scanned: "/Documents/Reports" },
+                { tag: "keys: in and back out",
+                  steps: [["key", Qt.Key_Down], ["key", Qt.Key_Right], ["shown", "/Documents"],
+                          ["key", Qt.Key_Backspace], ["shown", ""], ["key", Qt.Key_Return]],
+                  scanned: "" },
+                { tag: "back up by the path bar",
+                  steps: [["double", "Documents"], ["double", "Reports"], ["crumb", "Documents"], ["scan"]],
+                  scanned: "/Documents" },
+                // The rows move under the selection while the chooser is open; the selection stays with its folder.
+                { tag: "a folder appears above the selection",
+                  steps: [["click", "Music"], ["make", "Apps"], ["row", "Apps"], ["scan"]], scanned: "/Music",
+                  cleanup: ["Apps"] },
+                { tag: "the selected folder goes",
+                  steps: [["make", "Zeta"], ["row", "Zeta"], ["click", "Zeta"], ["remove", "Zeta"], ["norow", "Zeta"],
+                          ["scan"]],
+                  scanned: "" },
+            ]
+        }
+
+        function test_5_folderChooserScansWhatTheUserChose(data) {
+            verify(fixture.makeFolders(["Documents/Reports", "Music", "Pictures"]))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
             fixture.holdNextScan()
-            view.chooseFolder()
-            dialog.selectedFolder = "file://" + fixture.home + "/Documents"
-            dialog.accept()
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(view, fixture.home)
+            row(chooser, "Music")
+            for (const step of data.steps) {
+                const [what, arg] = step
+                if (what === "click") {
+                    mouseClick(row(chooser, arg))
+                } else if (what === "double") {
+                    mouseDoubleClickSequence(row(chooser, arg))
+                } else if (what === "empty") {
+                    const list = findChild(chooser.contentItem, "chooserList")
+                    mouseClick(list, list.width / 2, list.height - 5)
+                } else if (what === "crumb") {
+                    mouseClick(pathComponent(chooser, arg))
+                } else if (what === "key") {
+                    keyClick(arg)
+                } else if (what === "shown") {
+                    tryCompare(chooser, "shownPath", fixture.home + arg)
+                    row(chooser, arg === "" ? "Music" : "Reports")
+                } else if (what === "make") {
+                    verify(fixture.makeFolders([arg]))
+                } else if (what === "remove") {
+                    verify(fixture.removeFolders([arg]))
+                } else if (what === "row") {
+                    row(chooser, arg)
+                } else if (what === "norow") {
+                    tryVerify(() => findChild(chooser.contentItem, "chooserRow_" + arg) === null, 3000)
+                } else if (what === "scan") {
+                    mouseClick(findChild(chooser.contentItem, "chooserScan"))
+                }
+            }
+            if (data.cleanup)
+                verify(fixture.removeFolders(data.cleanup))
             compare(AppState.phase, "scanning")
-            compare(AppState.scanPath, fixture.home + "/Documents")
+            compare(AppState.scanPath, fixture.home + data.scanned)
+            tryCompare(chooser, "visible", false)
+        }
+
+        function test_5_folderChooserCancelledStartsNothing_data() {
+            return [{ tag: "Cancel", by: "button" }, { tag: "Escape", by: "key" }]
+        }
+
+        function test_5_folderChooserCancelledStartsNothing(data) {
+            verify(fixture.makeFolders(["Documents/Reports"]))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
+            AppState.leaveDiskAccess()
+            const phase = AppState.phase
+            const scanned = AppState.scanPath
+            mouseClick(findChild(view, "chooseFolderCard"))
+            let chooser = chooserAt(view, fixture.home)
+            mouseDoubleClickSequence(row(chooser, "Documents"))
+            tryCompare(chooser, "shownPath", fixture.home + "/Documents")
+            if (data.by === "button")
+                mouseClick(findChild(chooser.contentItem, "chooserCancel"))
+            else
+                keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            compare(AppState.phase, phase)
+            compare(AppState.scanPath, scanned)
+            // Opened again, it starts at the home folder once more, with nothing selected.
+            mouseClick(findChild(view, "chooseFolderCard"))
+            chooser = chooserAt(view, fixture.home)
+            compare(chooser.selectedPath, "")
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+        }
+
+        function test_5_folderChooserLooksLikeTheApplication() {
+            verify(fixture.makeFolders(["Documents/Reports"]))
+            // The welcome screen again, as after a folder that could not be read.
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.clearToast()
+            const view = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            waitForRendering(view, 1000)
+            const before = grabImage(window)
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(findChild(view, "WelcomeView"), fixture.home)
+            mouseDoubleClickSequence(row(chooser, "Documents"))
+            tryCompare(chooser, "shownPath", fixture.home + "/Documents")
+            row(chooser, "Reports")
+            // "Scan" is the accent button at the trailing end, after Cancel.
+            const scan = findChild(chooser.contentItem, "chooserScan")
+            const cancel = findChild(chooser.contentItem, "chooserCancel")
+            verify(scan.mapToItem(chooser.contentItem, 0, 0).x > cancel.mapToItem(chooser.contentItem, 0, 0).x)
+            fuzzyCompare(scan.mapToItem(chooser.contentItem, scan.width, 0).x, chooser.contentItem.width, 1)
+            verify(Qt.colorEqual(findChild(scan, "buttonFill").color, UI.accent))
+            // Every folder of the path reads on the panel, and so does each separator between them.
+            waitForRendering(view, 1000)
+            const image = grabImage(window)
+            const frame = findChild(chooser.background, "folderChooserFrame")
+            const bar = findChild(chooser.contentItem, "chooserPathBar")
+            let separators = 0
+            for (let i = 0; i < bar.contentItem.children.length; ++i) {
+                const item = bar.contentItem.children[i]
+                const separator = findChild(item, "pathSeparator")
+                if (separator && separator.visible) {
+                    ++separators
+                    verify(contrast(separator.color, frame.color) >= 4.5, "separator")
+                }
+                const text = findChild(item, "pathComponentText")
+                if (text && text.visible)
+                    verify(contrast(text.color, frame.color) >= 4.5, text.text)
+            }
+            verify(separators >= 2)
+            // The window around the panel is dimmed, and the panel stands out from it by its border.
+            const sidebarBefore = before.pixel(5, 700), sidebarNow = image.pixel(5, 700)
+            verify(sidebarNow.r + sidebarNow.g + sidebarNow.b < sidebarBefore.r + sidebarBefore.g + sidebarBefore.b - 0.02,
+                   sidebarNow + " after " + sidebarBefore)
+            const left = frame.mapToItem(window, 0, frame.height / 2)
+            const edge = image.pixel(Math.floor(left.x), Math.floor(left.y))
+            const panel = image.pixel(Math.floor(left.x) + 6, Math.floor(left.y))
+            verify(!Qt.colorEqual(edge, panel), edge + " " + panel)
+            image.save(fixture.artefactDir + "/folder-chooser.png")
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+        }
+
+        // The contrast ratio of two colours, as accessibility guidelines measure it: 1 for none, 21 at most.
+        function contrast(a, b) {
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        function focused() {
+            return window.Window.window.activeFocusItem
+        }
+
+        function ringOf(item) {
+            for (let i = 0; i < item.children.length; ++i)
+                if (item.children[i].objectName === "focusRing")
+                    return item.children[i]
+            return null
+        }
+
+        // Tab walks the screen's controls; each shows the accent ring while the keyboard holds it, and only then.
+        function test_7_tabShowsWhereTheFocusIs() {
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.clearToast()
+            const view = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            const expected = [findChild(view, "scanDiskButton"), findChild(view, "chooseFolderCard")]
+            const reached = []
+            for (let step = 0; step < 4; ++step) {
+                keyClick(Qt.Key_Tab)
+                const item = focused()
+                verify(item, "step " + step)
+                const ring = ringOf(item)
+                verify(ring, item.objectName + " has no focus ring")
+                compare(ring.visible, true, item.objectName)
+                verify(Qt.colorEqual(ring.borderColor, UI.accent))
+                for (const other of expected)
+                    if (other !== item)
+                        compare(ringOf(other).visible, false, other.objectName + " keeps a ring it lost")
+                if (!reached.includes(item))
+                    reached.push(item)
+            }
+            compare(reached.length, expected.length)
+            for (const item of expected)
+                verify(reached.includes(item), item.objectName + " is never reached")
+            // Space presses the control the ring is on: here the card, which opens the chooser.
+            while (focused() !== expected[1])
+                keyClick(Qt.Key_Tab)
+            waitForRendering(view, 1000)
+            grabImage(view).save(fixture.artefactDir + "/focus-ring-card.png")
+            keyClick(Qt.Key_Space)
+            const chooser = findChild(view, "folderChooser")
+            tryCompare(chooser, "opened", true)
+            const listRing = findChild(chooser.contentItem, "chooserList").parent.children
+            const ringOfList = () => Array.from(listRing).find(c => c.objectName === "focusRing")
+            compare(ringOfList().visible, true)
+            // Tab goes round the chooser's own controls, each with its ring, and never to the screen behind it.
+            const inChooser = item => {
+                for (let up = item; up; up = up.parent)
+                    if (up === chooser.contentItem)
+                        return true
+                return false
+            }
+            const list = findChild(chooser.contentItem, "chooserList")
+            const names = []
+            for (let step = 0; step < 8; ++step) {
+                keyClick(Qt.Key_Tab)
+                let item = focused()
+                verify(inChooser(item), "Tab left the chooser for " + item)
+                // The list takes the focus as a whole, whichever of its rows holds it.
+                for (let up = item; up; up = up.parent)
+                    if (up === list)
+                        item = list
+                names.push(item.objectName)
+                const ring = item === list ? ringOfList() : ringOf(item)
+                verify(ring && ring.visible, "no ring on " + item + " " + item.objectName + " after " + names)
+            }
+            for (const name of ["chooserList", "chooserCancel", "chooserScan", "pathComponent"])
+                verify(names.indexOf(name) >= 0, name + " is never reached: " + names)
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            // A click gives the focus without a ring.
+            const card = expected[1]
+            mouseClick(card)
+            tryCompare(chooser, "opened", true)
+            compare(ringOfList().visible, false)
+            keyClick(Qt.Key_Down)
+            compare(ringOfList().visible, true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            compare(ringOf(card).visible, false)
         }
 
         function test_6_theMapStandsStill() {

@@ -2,6 +2,7 @@
 // not, the hover row, the card and the screen header.
 import QtQuick
 import QtTest
+import QtQuick.Controls.Basic
 import Quarrow
 
 Rectangle {
@@ -16,6 +17,18 @@ Rectangle {
     Component { id: hoverRow; HoverRow { width: 300; height: 44 } }
     Component { id: card; Card { width: 200; height: 100; radius: 12 } }
     Component { id: icon; AppIconItem { width: 256; height: 256 } }
+    Component {
+        id: focusPair
+        Column {
+            spacing: 20
+            PrimaryButtonStyle { objectName: "button"; text: "Scan my disk" }
+            TextField {
+                objectName: "field"
+                width: 200
+                FocusRing { control: parent }
+            }
+        }
+    }
     Component { id: header; ScreenHeader { width: 600; title: "System Data"; subtitle: "What the mystery number holds" } }
 
     TestCase {
@@ -132,6 +145,25 @@ Rectangle {
             verify(Qt.colorEqual(subtitle.color, UI.textSecondary))
             fuzzyCompare(subtitle.y - (title.y + title.height), 4, 0.01)
             fuzzyCompare(item.height - (subtitle.y + subtitle.height), 16, 0.01)
+        }
+
+        // A button shows the ring only when the keyboard gave it the focus; a text field whenever it holds it.
+        function test_focusRing() {
+            const pair = createTemporaryObject(focusPair, window, { x: 20, y: 20 })
+            const button = findChild(pair, "button"), field = findChild(pair, "field")
+            const ringOf = item => findChild(item, "focusRing")
+            mouseClick(button)
+            verify(button.activeFocus)
+            compare(ringOf(button).visible, false)
+            mouseClick(field)
+            verify(field.activeFocus)
+            compare(ringOf(field).visible, true)
+            compare(ringOf(button).visible, false)
+            keyClick(Qt.Key_Backtab)
+            verify(button.activeFocus)
+            compare(ringOf(button).visible, true)
+            compare(ringOf(field).visible, false)
+            verify(Qt.colorEqual(ringOf(button).borderColor, UI.accent))
         }
     }
 }
