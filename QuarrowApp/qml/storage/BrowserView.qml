@@ -67,6 +67,16 @@ Item {
 
                 readonly property real endX: Math.max(0, contentWidth - width)
 
+                // A crumb reached with Tab comes into view with its focus ring.
+                function reveal(crumb) {
+                    const left = crumb.mapToItem(contentItem, 0, 0).x - 4
+                    const right = left + crumb.width + 8
+                    if (left < contentX)
+                        contentX = Math.max(0, left)
+                    else if (right > contentX + width)
+                        contentX = Math.min(endX, right - width)
+                }
+
                 // The crumbs change only when a folder is entered or left: the last one then comes to the
                 // trailing edge, as it does when the toolbar's width changes. Once the layout has settled, so
                 // that the end is known; an animation of its own, since the flickable moves its content itself
@@ -129,6 +139,11 @@ Item {
                                     color: UI.elevated
                                 }
                                 onClicked: browser.goToCrumb(index)
+                                onVisualFocusChanged: if (visualFocus) breadcrumb.reveal(this)
+
+                                FocusRing {
+                                    controlRadius: 6
+                                }
                             }
                         }
                     }
@@ -178,7 +193,7 @@ Item {
             bottomMargin: 20
             model: browser
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: AppScrollBar { objectName: "browserScrollBar" }
 
             delegate: HoverRow {
                 id: row

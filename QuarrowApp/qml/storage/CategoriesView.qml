@@ -53,7 +53,7 @@ Item {
         colors: categories.cards.map(card => card.color)
     }
 
-    Flickable {
+    ScrollArea {
         id: grid
         objectName: "categoryGrid"
         anchors.left: parent.left
@@ -62,15 +62,12 @@ Item {
         anchors.topMargin: 16
         anchors.bottom: parent.bottom
         clip: true
-        contentWidth: width
         contentHeight: cardGrid.height + 24
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Grid {
             id: cardGrid
             x: 24
-            width: grid.width - 48
+            width: grid.availableWidth - 48
             columns: 4
             columnSpacing: 14
             rowSpacing: 14
@@ -145,6 +142,10 @@ Item {
                     HoverHandler {
                         enabled: card.enabled
                         cursorShape: Qt.PointingHandCursor
+                    }
+
+                    FocusRing {
+                        controlRadius: 12
                     }
                 }
             }
