@@ -120,5 +120,23 @@ Item {
             tryVerify(() => findChild(view.current, "BrowserView") !== null)
             compare(child("browserModel").crumbs, ["your home folder", "Downloads"])
         }
+
+        // Tab reaches the cards that act, with their focus ring, and Space acts; cards without an action are
+        // passed over.
+        function test_5_theKeyboardReachesTheCards() {
+            showCategories()
+            let focused = null
+            for (let i = 0; i < 40 && !focused; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = window.Window.activeFocusItem
+                if (item && item.objectName.startsWith("card_"))
+                    focused = item
+            }
+            verify(focused, "a card with the keyboard focus")
+            compare(focused.objectName, "card_Downloads")
+            compare(findChild(focused, "focusRing").visible, true)
+            keyClick(Qt.Key_Space)
+            compare(AppState.section, "Browse")
+        }
     }
 }
