@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Times the parallel scan side by side with the floor walker, gdu, ncdu and du on one tree, in one run,
-# with a warm cache, and prints one table.
+# with a warm cache (or a cold one), and prints one table.
 #
 #   bench/compare.sh [TREE]
 #
 # Without TREE, a synthetic tree of 1,000,000 files in 50,000 folders is generated in a temporary folder
 # (FILES, FOLDERS and FANOUT override the shape) and removed at the end. ROUNDS and RUNS (default 3
 # each) set how often every tool is timed; BUILD (default build-bench) is the build folder, configured in
-# Release when missing.
+# Release when missing. COLD=1 empties the system's file caches before every run instead of warming up
+# (as root only: it writes /proc/sys/vm/drop_caches).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -61,8 +62,13 @@ echo "floor_walk 8: $("$bin/floor_walk" "$tree" 8)"
 
 # Other work on the machine comes and goes, so the tools take turns: ROUNDS rounds, each timing every
 # tool RUNS times after one warm-up, and the table gives the median and the best of all runs.
+cache=(--warmup 1)
+if [ "${COLD:-0}" = 1 ]; then
+  if [ "$(id -u)" -ne 0 ]; then echo "COLD=1 needs root" >&2; exit 1; fi
+  cache=(--prepare "sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'")
+fi
 for round in $(seq 1 "$rounds"); do
-  hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$workdir/round$round.json" \
+  hyperfine -N --style none "${cache[@]}" --runs "$runs" --export-json "$workdir/round$round.json" \
     -n scan_bench "$bin/scan_bench '$tree'" \
     -n "floor_walk 8" "$bin/floor_walk '$tree' 8" \
     -n "floor_walk $scanner_threads" "$bin/floor_walk '$tree' $scanner_threads" \

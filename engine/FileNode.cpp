@@ -56,21 +56,14 @@ std::vector<FileNode*> FileNode::largestChildren(int limit) const
     return result;
 }
 
-Arena::~Arena()
-{
-    for (void* chunk : chunks_) std::free(chunk);
-}
-
 void* Arena::allocate(std::size_t bytes)
 {
     bytes = roundUp8(bytes);
     if (static_cast<std::size_t>(end_ - cursor_) < bytes) {
-        // Large blocks (the child array of a huge folder) get a chunk of their own so that the current
-        // chunk's remainder is not wasted.
+        // Large blocks (the child array of a huge folder) get a block of their own so that the current
+        // block's remainder is not wasted.
         const std::size_t chunkSize = bytes > kChunkSize / 4 ? bytes : kChunkSize;
-        void* chunk = std::malloc(chunkSize);
-        if (!chunk) throw std::bad_alloc();
-        chunks_.push_back(chunk);
+        void* chunk = regions_.allocate(chunkSize);
         reserved_ += chunkSize;
         if (chunkSize != kChunkSize) return chunk;
         cursor_ = static_cast<char*>(chunk);
@@ -108,7 +101,7 @@ const ChildList* Arena::makeChildren(std::span<FileNode* const> children)
 Arena& FileTree::newArena()
 {
     std::lock_guard lock(mutex_);
-    arenas_.push_back(std::make_unique<Arena>());
+    arenas_.push_back(std::make_unique<Arena>(regions_));
     return *arenas_.back();
 }
 

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/RegionAllocator.h"
+
 namespace quarrow {
 
 class FileNode;
@@ -119,14 +121,13 @@ static_assert(alignof(FileNode) == alignof(std::atomic<const ChildList*>));
 // offsetof(FileNode, nameStart_) is only defined for a standard-layout class.
 static_assert(std::is_standard_layout_v<FileNode>);
 
-// Bump allocator for nodes, names and child arrays. One arena is used by one thread at a time; memory is
-// released only with the tree.
+// Bump allocator for nodes, names and child arrays, taking its blocks from the tree's regions. One arena
+// is used by one thread at a time; memory is released only with the tree.
 class Arena {
 public:
-    Arena() = default;
+    explicit Arena(platform::RegionAllocator& regions) noexcept : regions_(regions) {}
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
-    ~Arena();
 
     FileNode* makeNode(std::string_view name, bool isDirectory, std::int64_t size, std::int64_t modTime);
     // An empty span gives ChildList::empty().
@@ -137,8 +138,9 @@ public:
 private:
     void* allocate(std::size_t bytes);
 
-    static constexpr std::size_t kChunkSize = 1 << 20;
-    std::vector<void*> chunks_;
+    // Small, so that the part of each arena's last block left unused stays small on large pages too.
+    static constexpr std::size_t kChunkSize = 64 << 10;
+    platform::RegionAllocator& regions_;
     char* cursor_ = nullptr;
     char* end_ = nullptr;
     std::size_t reserved_ = 0;
@@ -162,6 +164,8 @@ public:
     std::size_t bytesReserved() const;
 
 private:
+    // Declared first, so that the memory outlives the arenas that hand it out.
+    platform::RegionAllocator regions_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Arena>> arenas_;
     Arena* main_ = nullptr;

@@ -55,17 +55,26 @@ public:
 private:
     static constexpr std::size_t kSlots = 128;  // under half full, so probes stay short
 
-    // Up to seven bytes, ASCII letters folded to lower case (every member of the sets is ASCII; other
-    // bytes stay as they are), with the length in the low byte; never 0.
+    // Up to seven bytes after folding, with the length in the low byte; never 0. Every member of the sets
+    // is ASCII, so only the letters whose full lower-case form is ASCII need folding: A to Z, and the
+    // Kelvin sign (U+212A, UTF-8 E2 84 AA), which becomes "k". Other bytes stay as they are.
     static std::optional<std::uint64_t> pack(std::string_view ext) noexcept
     {
-        if (ext.empty() || ext.size() > 7) return std::nullopt;
         std::uint64_t key = 0;
-        for (char c : ext) {
-            const auto b = static_cast<unsigned char>(c);
-            key = key << 8 | (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+        std::size_t length = 0;
+        for (std::size_t i = 0; i < ext.size(); ++i) {
+            auto b = static_cast<unsigned char>(ext[i]);
+            if (b >= 'A' && b <= 'Z') {
+                b = static_cast<unsigned char>(b - 'A' + 'a');
+            } else if (b == 0xE2 && ext.substr(i, 3) == "\xE2\x84\xAA") {
+                b = 'k';
+                i += 2;
+            }
+            if (++length > 7) return std::nullopt;
+            key = key << 8 | b;
         }
-        return key << 8 | ext.size();
+        if (length == 0) return std::nullopt;
+        return key << 8 | length;
     }
 
     static std::size_t slot(std::uint64_t key) noexcept { return (key * 0x9E3779B97F4A7C15ull) >> 57; }

@@ -138,8 +138,12 @@ int getattrlistbulk(int dirFD, const AttrList& attrs, void* buffer, std::size_t 
 
             struct statx st;
             std::uint32_t error = 0;
-            if (statx(dirFD, d->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, statxMask, &st) != 0)
+            if (statx(dirFD, d->d_name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, statxMask, &st) != 0) {
+                // Removed since the names were read (a cache, a build, /tmp): it is no entry of the folder
+                // any more, as a listing made a moment later would show, and not one that could not be read.
+                if (errno == ENOENT) continue;
                 error = static_cast<std::uint32_t>(errno);
+            }
 
             RecordWriter w(out + written);
             const std::uint32_t type = error ? 0 : objectType(st.stx_mode);
@@ -166,7 +170,7 @@ int getattrlistbulk(int dirFD, const AttrList& attrs, void* buffer, std::size_t 
             ++count;
         }
         if (count > 0) return count;
-        // A batch that held only "." and ".." : read on.
+        // A batch that held only "." and "..", or only entries removed since: read on.
     }
 }
 

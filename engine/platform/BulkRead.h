@@ -45,7 +45,7 @@ struct AttrList {
 // where the previous call on the same descriptor stopped. Returns the number of records, 0 at the end
 // of the folder, or -1 with errno set. Only the attributes above are supported; file attributes are
 // returned for entries that are not folders. An entry whose attributes cannot be read carries its
-// errno in ATTR_CMN_ERROR.
+// errno in ATTR_CMN_ERROR; one that no longer exists when its attributes are read gives no record.
 int getattrlistbulk(int dirFD, const AttrList& attrs, void* buffer, std::size_t bufferSize,
                     std::uint64_t options);
 

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -16,11 +17,21 @@ namespace quarrow::platform {
 
 namespace {
 
-// One folder being emptied: its descriptor, its listing, and how far the removal has got in it.
+// Folders kept open on the way down. A tree may be deeper than the process may open files, so only the
+// innermost levels keep their descriptors; a folder whose descriptor was closed is opened again from
+// its child on the way back up, and must then be the very folder that was left.
+constexpr std::size_t kOpenLevels = 16;
+
+std::atomic<ReopenHook> g_reopenHook{nullptr};
+
+// One folder being emptied: its descriptor (while it is one of the innermost levels), its identity, its
+// listing, and how far the removal has got in it.
 struct Level {
     UniqueFd fd;
     std::string name;  // in the folder above
     std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
     std::vector<FolderEntry> entries;
     std::size_t next = 0;
     bool incomplete = false;  // something inside stayed, and has been reported
@@ -58,19 +69,38 @@ private:
         UniqueFd fd(::openat(parentFD, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!fd.valid()) return errno;
         struct statx sx;
-        if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_TYPE, &sx) != 0) return errno;
+        if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &sx) != 0) return errno;
         const bool mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
                                (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
         if (mountRoot || ::makedev(sx.stx_dev_major, sx.stx_dev_minor) != device_) return EXDEV;
 
-        Level level{std::move(fd), name, std::move(path), {}, 0, false};
+        Level level{std::move(fd), name, std::move(path), device_, static_cast<ino_t>(sx.stx_ino), {}, 0, false};
         if (const int error = readFolderEntries(level.fd.get(), level.entries)) {
             // Whatever was listed still goes; the folder itself will stay.
             fail(level.path, error);
             level.incomplete = true;
         }
         stack_.push_back(std::move(level));
+        // Every entry of the folders above has been listed already; their descriptors are needed again
+        // only to remove what they hold, on the way back up.
+        if (stack_.size() > kOpenLevels) stack_[stack_.size() - 1 - kOpenLevels].fd.reset();
         return 0;
+    }
+
+    // Opens the closed folder above the innermost level again, through that level's "..", and checks that
+    // it is the folder that was left on the way down. False when it is not (a folder on the way was moved
+    // meanwhile): nothing more may be removed through it.
+    bool reopenParent()
+    {
+        const Level& level = stack_.back();
+        Level& parent = stack_[stack_.size() - 2];
+        if (const ReopenHook hook = g_reopenHook.load(std::memory_order_relaxed)) hook(parent.path);
+        UniqueFd up(::openat(level.fd.get(), "..", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        if (!up.valid() || ::fstat(up.get(), &st) != 0 || st.st_dev != parent.device || st.st_ino != parent.inode)
+            return false;
+        parent.fd = std::move(up);
+        return true;
     }
 
     void removeChild(std::size_t at)
@@ -111,6 +141,7 @@ private:
     // Closes the innermost level and removes its folder. Returns the errno of that removal, or 0.
     int leave()
     {
+        if (stack_.size() > 1 && !stack_[stack_.size() - 2].fd.valid() && !reopenParent()) return abandon();
         Level level = std::move(stack_.back());
         stack_.pop_back();
         level.fd.reset();
@@ -124,6 +155,15 @@ private:
             stack_.back().incomplete = true;
         }
         return error;
+    }
+
+    // The folder above the innermost level is no longer the one the removal came down through: the
+    // removal stops there, and every folder from that one up stays.
+    int abandon()
+    {
+        fail(stack_[stack_.size() - 2].path, ESTALE);
+        stack_.clear();
+        return ESTALE;
     }
 
     void failChild(std::size_t at, const std::string& name, int error)
@@ -171,5 +211,7 @@ RemovalOutcome removeEntry(int parentFD, const std::string& name, const std::str
     outcome.entryFailures = remover.takeFailures();
     return outcome;
 }
+
+ReopenHook setReopenHookForTesting(ReopenHook hook) noexcept { return g_reopenHook.exchange(hook); }
 
 }  // namespace quarrow::platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -45,14 +46,20 @@ FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home
         chain.refusal_ = cannotInspectMessage(EINVAL);
         return chain;
     }
-    chain.folder_.reset(::open("/", kLookupFlags));
-    if (!chain.folder_.valid()) {
-        chain.refusal_ = cannotInspectMessage(errno);
-        return chain;
-    }
     const std::vector<std::string_view> parts = platform::pathComponents(folderPath);
     const std::size_t homeStep = homeDepth(folderPath, home);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::size_t first = 0;
+    if (homeStep > 0) {
+        if (!chain.reachHome(home)) return chain;
+        first = homeStep;
+    } else {
+        chain.folder_.reset(::open("/", kLookupFlags));
+        if (!chain.folder_.valid()) {
+            chain.refusal_ = cannotInspectMessage(errno);
+            return chain;
+        }
+    }
+    for (std::size_t i = first; i < parts.size(); ++i) {
         if (parts[i] == "." || parts[i] == "..") {
             // Never reached with a standardised path; a ".." step would leave the checked folders.
             chain.refusal_ = kParentStepMessage;
@@ -61,16 +68,40 @@ FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home
         const std::string name(parts[i]);
         platform::UniqueFd next(::openat(chain.folder_.get(), name.c_str(), kLookupFlags));
         if (!next.valid()) {
-            const int error = errno;
-            const bool isHome = i + 1 == homeStep;
-            chain.refusal_ =
-                isHome ? std::string(kOutsideHomeMessage) : refusalFor(chain.folder_.get(), name, error);
+            chain.refusal_ = refusalFor(chain.folder_.get(), name, errno);
             return chain;
         }
         chain.folder_ = std::move(next);
-        if (i + 1 == homeStep) chain.home_.reset(::fcntl(chain.folder_.get(), F_DUPFD_CLOEXEC, 0));
     }
     return chain;
+}
+
+bool FolderChain::reachHome(std::string_view home)
+{
+    // The folders above the home folder are the machine's, not the user's: on an image-based system
+    // /home is a link to /var/home. They are resolved once, to the real folder that holds the home
+    // folder; from the home folder itself down, every step must be a real folder.
+    const std::string above = platform::deletingLastPathComponent(home);
+    const std::string name(platform::lastPathComponent(home));
+    char* real = ::realpath(above.c_str(), nullptr);
+    if (!real) {
+        refusal_ = cannotInspectMessage(errno);
+        return false;
+    }
+    const platform::UniqueFd holder(::open(real, kLookupFlags));
+    const int openError = errno;
+    std::free(real);
+    if (!holder.valid()) {
+        refusal_ = cannotInspectMessage(openError);
+        return false;
+    }
+    folder_.reset(::openat(holder.get(), name.c_str(), kLookupFlags));
+    if (!folder_.valid()) {
+        refusal_ = refusalFor(holder.get(), name, errno);
+        return false;
+    }
+    home_.reset(::fcntl(folder_.get(), F_DUPFD_CLOEXEC, 0));
+    return true;
 }
 
 }  // namespace quarrow

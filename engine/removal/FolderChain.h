@@ -1,5 +1,5 @@
-// A folder reached from "/" one component at a time through descriptors, every step checked to be a
-// real folder and not a symbolic link. Whatever is then done relative to it happens in the folder that
+// A folder reached one component at a time through descriptors, every step checked to be a real folder
+// and not a symbolic link. Whatever is then done relative to it happens in the folder that
 // was checked, even if a folder on the way is swapped for a link meanwhile.
 #pragma once
 
@@ -24,8 +24,10 @@ std::string cannotInspectMessage(int error);
 
 class FolderChain {
 public:
-    // Walks `folderPath` (absolute and standardised) from "/". When the walk passes through `home`, the
-    // home folder's own step must be a real folder too, or the walk is refused as lying outside it.
+    // Walks `folderPath` (absolute and standardised) one component at a time. A folder in `home` or below
+    // it is reached through the home folder's real place (the folders above it may be links) and from the
+    // home folder down, the home folder included, every step must be a real folder; any other folder is
+    // walked from "/" the same way.
     static FolderChain walk(std::string_view folderPath, std::string_view home);
 
     bool ok() const noexcept { return refusal_.empty(); }
@@ -37,6 +39,8 @@ public:
     int homeFd() const noexcept { return home_.get(); }
 
 private:
+    bool reachHome(std::string_view home);
+
     platform::UniqueFd folder_;
     platform::UniqueFd home_;
     std::string refusal_;

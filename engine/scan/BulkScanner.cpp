@@ -32,8 +32,27 @@ BulkScanner::BulkScanner(Options options)
 std::vector<std::string> BulkScanner::defaultRootSkips(std::string_view path)
 {
     if (path != "/") return {};
-    // The platform's volume and device trees, then the kernel's virtual trees of this system.
-    return {"/System/Volumes", "/Volumes", "/dev", "/Network", "/.vol", "/proc", "/sys"};
+    return defaultRootSkips(path, platform::mountTable());
+}
+
+std::vector<std::string> BulkScanner::defaultRootSkips(std::string_view path, const std::vector<platform::Mount>& mounts)
+{
+    if (path != "/") return {};
+    // The platform's volume and device trees, the kernel's virtual trees of this system, and the folders
+    // where removable and network volumes are mounted.
+    std::vector<std::string> skips = {"/System/Volumes", "/Volumes", "/dev", "/Network", "/.vol",
+                                      "/proc",           "/sys",     "/run", "/media",   "/mnt"};
+    // Then every other mount that is not a local disk. A mount inside one already skipped adds nothing but
+    // a comparison for every folder of the scan; "/" itself is always scanned.
+    for (const platform::Mount& mount : mounts) {
+        if (mount.mountPoint == "/" || !platform::isOffDiskFileSystem(mount.fileSystem)) continue;
+        const std::string_view point = mount.mountPoint;
+        const std::size_t slash = point.rfind('/');
+        if (slash == std::string_view::npos || slash + 1 == point.size()) continue;
+        if (isSkipped(point.substr(0, slash), point.substr(slash + 1), skips)) continue;
+        skips.push_back(mount.mountPoint);
+    }
+    return skips;
 }
 
 FileNode* BulkScanner::scan(const std::string& path)

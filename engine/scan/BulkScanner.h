@@ -12,6 +12,7 @@
 #include "scan/DirectoryReader.h"
 #include "FileNode.h"
 #include "scan/ScanStats.h"
+#include "platform/MountTable.h"
 
 namespace quarrow {
 
@@ -27,8 +28,11 @@ public:
     BulkScanner();
     explicit BulkScanner(Options options);
 
-    // The folders never scanned when the whole disk ("/" exactly) is scanned; empty for other paths.
+    // The folders never scanned when the whole disk ("/" exactly) is scanned; empty for other paths. For
+    // "/", the fixed roots of other volumes, devices and the kernel, then every mount point of `mounts`
+    // (this process's mount table, read now, when not given) whose files are not on a local disk.
     static std::vector<std::string> defaultRootSkips(std::string_view path);
+    static std::vector<std::string> defaultRootSkips(std::string_view path, const std::vector<platform::Mount>& mounts);
 
     // Scans the tree under `path` into this scanner's tree and returns its root; raises ScanError.
     // Counters and hard-link identities carry over between calls.

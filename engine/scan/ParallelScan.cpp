@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -15,23 +17,60 @@
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Processors.h"
+#include "platform/UniqueFd.h"
 
 namespace quarrow::ParallelScan {
 
 namespace {
 
-struct Folder {
-    FileNode* node;
-    std::string path;            // full path; empty for the root "/"
-    FileNode* parent = nullptr;  // nullptr for the root
-    std::uint32_t depth = 0;
+// A folder whose size is being added up while the scan runs: its own files' bytes and the total of each
+// subfolder, added as that subfolder completes. Whoever ends the last open unit (the folder's own
+// listing, or a subfolder completing after it) completes the folder and adds its total to its parent, so
+// no pass over the folders is left for the end of the scan.
+struct Tally {
+    FileNode* node = nullptr;
+    Tally* parent = nullptr;  // nullptr for the root
+    std::atomic<std::int64_t> bytes{0};
+    std::atomic<std::int64_t> open{1};  // the folder's own listing plus its subfolders not yet complete
 };
 
-// A folder that was listed, for adding up sizes once every worker has ended.
-struct Listed {
-    FileNode* node;
-    FileNode* parent;
-    std::uint32_t depth;
+// Ends one open unit of `tally`, completing it, and in turn its parents, when it was the last.
+void release(Tally* tally) noexcept
+{
+    // The acquire-release decrement orders every byte added to a tally before the one that completes it.
+    while (tally && tally->open.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const std::int64_t total = tally->bytes.load(std::memory_order_relaxed);
+        tally->node->setSize(total);
+        tally = tally->parent;
+        if (tally) tally->bytes.fetch_add(total, std::memory_order_relaxed);
+    }
+}
+
+// Tallies made by one worker, at fixed addresses until the scan ends: a tally is completed by whichever
+// worker ends its last unit, or after the workers when a stop left it unlisted.
+class TallyPool {
+public:
+    Tally* make(FileNode* node, Tally* parent)
+    {
+        if (used_ == kBlock || blocks_.empty()) {
+            blocks_.push_back(std::make_unique<Tally[]>(kBlock));
+            used_ = 0;
+        }
+        Tally* t = &blocks_.back()[used_++];
+        t->node = node;
+        t->parent = parent;
+        return t;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Tally[]>> blocks_;
+    std::size_t used_ = 0;
+};
+
+struct Folder {
+    std::string path;  // full path; empty for the root "/"
+    Tally* tally;
 };
 
 // Lives for one scan. Every mutable field is guarded by `mutex`; workers read and decode outside it.
@@ -42,65 +81,95 @@ public:
     {
     }
 
+    // Lists the tree under `root` and returns the merged counters. Throws std::bad_alloc when a worker
+    // ran out of memory: every worker has stopped by then.
     ScanStats run(FileNode* root, std::string rootPath, int workers)
     {
-        queue_.push_back({root, std::move(rootPath), nullptr, 0});
+        const auto count = static_cast<std::size_t>(workers);
+        pools_.resize(count + 1);
+        Tally* rootTally = pools_[count].make(root, nullptr);
+        queue_.push_back({std::move(rootPath), rootTally});
         pendingCount_ = 1;
+        // One block for every worker's read buffer, freed on this thread once the workers have ended:
+        // a buffer freed by its own worker at the end is unmapped while the others still run, and each
+        // such unmap stalls every processor the scan runs on. Left uninitialised, only the part that
+        // records are written to ever becomes resident.
+        const auto buffers = std::make_unique_for_overwrite<std::byte[]>(count * kBulkReadBufferSize);
         {
             std::vector<std::jthread> threads;
-            threads.reserve(static_cast<std::size_t>(workers));
-            for (int i = 0; i < workers; ++i) threads.emplace_back([this] { workerLoop(); });
+            threads.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                threads.emplace_back([this, i, buffer = buffers.get() + i * kBulkReadBufferSize] {
+                    workerLoop(buffer, pools_[i]);
+                });
         }
+        if (outOfMemory_) throw std::bad_alloc();
+        // Folders a stop left unlisted keep absent children and size 0; completing them completes the
+        // folders above them.
+        for (const Folder& f : queue_) release(f.tally);
+        queue_.clear();
         mergedStats_.totalBytes -= duplicateBytes_;
-        addUpFolderSizes();
         root->setSize(root->size() - duplicateBytes_);
         return mergedStats_;
     }
 
 private:
     struct Worker {
-        // Left uninitialised: only the part that records are written to ever becomes resident.
-        std::unique_ptr<std::byte[]> buffer = std::make_unique_for_overwrite<std::byte[]>(kBulkReadBufferSize);
+        std::byte* buffer = nullptr;
         LinkedSizes linked;
         ScanStats stats;
         std::int64_t sinceReport = 0;
         std::int64_t reportedFiles = 0;
         std::int64_t reportedBytes = 0;
+        // Reused from folder to folder, so that listing a folder allocates nothing but its subfolders' paths.
         std::vector<FileNode*> children;
-        std::vector<Listed> listed;
+        std::vector<Folder> subfolders;
     };
 
-    void workerLoop()
+    void workerLoop(std::byte* buffer, TallyPool& tallies) noexcept
     {
-        Worker w;
-        Arena& arena = tree_.newArena();
-        while (std::optional<Folder> folder = pop()) {
-            listFolder(w, arena, *folder);
-            report(w);
-        }
-        std::lock_guard lock(mutex_);
-        mergedStats_ += w.stats;
-        listed_.push_back(std::move(w.listed));
-        for (const auto& [id, size] : w.linked) {
-            const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
-            if (!inserted) duplicateBytes_ += size;
+        // Memory running out in one worker ends the whole scan, never the process: the worker stops, and
+        // so does every other one at its next folder.
+        try {
+            Worker w;
+            w.buffer = buffer;
+            Arena& arena = tree_.newArena();
+            while (std::optional<Folder> folder = pop()) {
+                listFolder(w, arena, tallies, *folder);
+                report(w);
+            }
+            std::lock_guard lock(mutex_);
+            mergedStats_ += w.stats;
+            for (const auto& [id, size] : w.linked) {
+                const auto [it, inserted] = mergedLinked_.try_emplace(id, size);
+                if (!inserted) duplicateBytes_ += size;
+            }
+        } catch (const std::bad_alloc&) {
+            {
+                std::lock_guard lock(mutex_);
+                outOfMemory_ = true;
+            }
+            cond_.notify_all();
         }
     }
 
-    void listFolder(Worker& w, Arena& arena, const Folder& folder)
+    void listFolder(Worker& w, Arena& arena, TallyPool& tallies, const Folder& folder)
     {
-        const int fd = platform::openFolder(folder.path);
-        if (fd < 0) {
+        FileNode* const node = folder.tally->node;
+        const platform::UniqueFd fd(platform::openFolder(folder.path));
+        if (!fd.valid()) {
             ++w.stats.skippedCount;
+            release(folder.tally);
             finishOne();
             return;
         }
         ++w.stats.directoryCount;
-        const FolderDevice device = FolderDevice::of(fd);
+        const FolderDevice device = FolderDevice::of(fd.get());
         w.children.clear();
-        std::vector<Folder> subfolders;
+        w.subfolders.clear();
+        std::vector<Folder>& subfolders = w.subfolders;
         std::int64_t fileBytes = 0;
-        const bool failed = readFolder(fd, w.buffer.get(), kBulkReadBufferSize, [&](const RawEntry& entry) {
+        const bool failed = readFolder(fd.get(), w.buffer, kBulkReadBufferSize, [&](const RawEntry& entry) {
             const EntryResult r = applyEntryRules(entry, folder.path, device, skips_, w.linked, w.stats, arena);
             if (r.kind == EntryResult::Kind::file) {
                 w.children.push_back(r.node);
@@ -108,17 +177,17 @@ private:
                 ++w.sinceReport;
             } else if (r.kind == EntryResult::Kind::folder) {
                 w.children.push_back(r.node);
-                subfolders.push_back({r.node, childPath(folder.path, r.node->name()), folder.node, folder.depth + 1});
+                subfolders.push_back({childPath(folder.path, r.node->name()), tallies.make(r.node, folder.tally)});
             }
         });
-        ::close(fd);
         if (failed) ++w.stats.skippedCount;
-        folder.node->setChildren(arena.makeChildren(w.children));
-        // The folder's own files for now; its subfolders are added once every worker has ended.
-        folder.node->setSize(fileBytes);
-        w.listed.push_back({folder.node, folder.parent, folder.depth});
-        push(std::move(subfolders));
-        finishOne();
+        node->setChildren(arena.makeChildren(w.children));
+        folder.tally->bytes.fetch_add(fileBytes, std::memory_order_relaxed);
+        folder.tally->open.fetch_add(static_cast<std::int64_t>(subfolders.size()), std::memory_order_relaxed);
+        // Completed before the folder stops being pending, so that no tally is left open once every
+        // folder is done.
+        release(folder.tally);
+        finishListed(subfolders);
     }
 
     void report(Worker& w)
@@ -139,59 +208,55 @@ private:
         w.sinceReport = 0;
     }
 
-    // Each listed folder holds the bytes of its own files; adding every folder into its parent, deepest
-    // first, gives each the sum of its children. Only folders are visited, not every node of the tree,
-    // and the workers' lists are sorted in place and taken level by level, so nothing is copied.
-    void addUpFolderSizes()
-    {
-        std::uint32_t deepest = 0;
-        for (auto& list : listed_) {
-            std::sort(list.begin(), list.end(), [](const Listed& a, const Listed& b) { return a.depth > b.depth; });
-            if (!list.empty()) deepest = std::max(deepest, list.front().depth);
-        }
-        std::vector<std::size_t> next(listed_.size(), 0);
-        for (std::uint32_t depth = deepest; depth > 0; --depth) {
-            for (std::size_t i = 0; i < listed_.size(); ++i) {
-                const std::vector<Listed>& list = listed_[i];
-                for (; next[i] < list.size() && list[next[i]].depth == depth; ++next[i]) {
-                    const Listed& f = list[next[i]];
-                    f.parent->setSize(f.parent->size() + f.node->size());
-                }
-            }
-        }
-        listed_.clear();
-    }
-
     std::optional<Folder> pop()
     {
         std::unique_lock lock(mutex_);
-        // Waits until there is work or nothing is pending any more; a stop request wakes every waiter.
-        cond_.wait(lock, stop_, [this] { return !queue_.empty() || pendingCount_ <= 0; });
-        if (stop_.stop_requested() || queue_.empty()) return std::nullopt;
+        const auto ready = [this] { return !queue_.empty() || pendingCount_ <= 0 || outOfMemory_; };
+        // Nearly every pop finds work at once; only an empty stack is waited on (a stop request wakes
+        // every waiter), so the common path costs no stop callback and no wake-up.
+        if (!ready()) {
+            ++waiting_;
+            cond_.wait(lock, stop_, ready);
+            --waiting_;
+        }
+        if (stop_.stop_requested() || outOfMemory_ || queue_.empty()) return std::nullopt;
         Folder f = std::move(queue_.back());
         queue_.pop_back();
         return f;
     }
 
-    void push(std::vector<Folder> folders)
+    // Pushes the subfolders of a listed folder and ends that folder's own pending unit, under one lock.
+    void finishListed(std::vector<Folder>& folders)
     {
-        if (folders.empty()) return;
+        std::size_t wake = 0;
         {
             std::lock_guard lock(mutex_);
-            pendingCount_ += static_cast<std::int64_t>(folders.size());
+            pendingCount_ += static_cast<std::int64_t>(folders.size()) - 1;
             for (Folder& f : folders) queue_.push_back(std::move(f));
+            wake = pendingCount_ <= 0 ? waiting_ : std::min(waiting_, folders.size());
         }
-        cond_.notify_all();
+        wakeUp(wake);
     }
 
     void finishOne()
     {
-        bool done = false;
+        std::size_t wake = 0;
         {
             std::lock_guard lock(mutex_);
-            done = --pendingCount_ <= 0;
+            if (--pendingCount_ <= 0) wake = waiting_;
         }
-        if (done) cond_.notify_all();
+        wakeUp(wake);
+    }
+
+    // Wakes as many waiters as there is new work for, or all of them.
+    void wakeUp(std::size_t count)
+    {
+        if (count == 0) return;
+        if (count >= 4) {
+            cond_.notify_all();
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) cond_.notify_one();
     }
 
     FileTree& tree_;
@@ -203,12 +268,14 @@ private:
     std::condition_variable_any cond_;
     std::vector<Folder> queue_;
     std::int64_t pendingCount_ = 0;
+    std::size_t waiting_ = 0;  // workers waiting in pop()
     ScanStats mergedStats_;
     LinkedSizes mergedLinked_;
-    std::vector<std::vector<Listed>> listed_;
+    std::vector<TallyPool> pools_;  // one per worker, and one for the root
     std::int64_t duplicateBytes_ = 0;
     std::int64_t progressFiles_ = 0;
     std::int64_t progressBytes_ = 0;
+    bool outOfMemory_ = false;
 };
 
 }  // namespace
@@ -221,25 +288,30 @@ Result scan(const std::string& path, const std::optional<std::vector<std::string
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) throw ScanError::cannotOpen(path, errno);
 
-    Result result;
-    result.tree = std::make_shared<FileTree>();
-    Arena& arena = result.tree->mainArena();
-    const std::string_view name = platform::rootName(path);
+    try {
+        Result result;
+        result.tree = std::make_shared<FileTree>();
+        Arena& arena = result.tree->mainArena();
+        const std::string_view name = platform::rootName(path);
 
-    if (!S_ISDIR(st.st_mode)) {
-        const std::int64_t size = static_cast<std::int64_t>(st.st_blocks) * 512;
-        result.root = arena.makeNode(name, false, size, st.st_mtim.tv_sec);
-        result.stats.fileCount = 1;
-        result.stats.totalBytes = size;
-    } else {
-        result.root = arena.makeNode(name, true, 0, st.st_mtim.tv_sec);
-        Engine engine(*result.tree, skipPrefixes ? *skipPrefixes : BulkScanner::defaultRootSkips(path), onProgress,
-                      std::move(stop));
-        result.stats = engine.run(result.root, path == "/" ? std::string() : path,
-                                  workerCount(platform::activeProcessorCount()));
+        if (!S_ISDIR(st.st_mode)) {
+            const std::int64_t size = static_cast<std::int64_t>(st.st_blocks) * 512;
+            result.root = arena.makeNode(name, false, size, st.st_mtim.tv_sec);
+            result.stats.fileCount = 1;
+            result.stats.totalBytes = size;
+        } else {
+            result.root = arena.makeNode(name, true, 0, st.st_mtim.tv_sec);
+            Engine engine(*result.tree, skipPrefixes ? *skipPrefixes : BulkScanner::defaultRootSkips(path),
+                          onProgress, std::move(stop));
+            result.stats = engine.run(result.root, path == "/" ? std::string() : path,
+                                      workerCount(platform::activeProcessorCount()));
+        }
+        result.tree->setRoot(result.root);
+        return result;
+    } catch (const std::bad_alloc&) {
+        // What was built so far is released on the way out; the caller sees a scan that could not be made.
+        throw ScanError::cannotOpen(path, ENOMEM);
     }
-    result.tree->setRoot(result.root);
-    return result;
 }
 
 }  // namespace quarrow::ParallelScan

@@ -57,6 +57,11 @@ TEST(CategorizerTest, FileCategoryGoesByTheLowerCasedExtension)
         {"photo.jp g", Category::other},
         {"photo.jpegjpegjpegjpeg", Category::other},
         {"photo.\xEF\xBC\xAA\xEF\xBC\xB0\xEF\xBC\xA7", Category::other},  // full-width JPG is not jpg
+        // The Kelvin sign (U+212A) lower-cases to an ASCII "k"; its bytes do not count against the length.
+        {"film.M\xE2\x84\xAAV", Category::photosVideos},
+        {"slides.\xE2\x84\xAA" "EY", Category::documents},
+        {"film.m\xE2\x84\xAA", Category::other},  // "mk" is not an extension of the sets
+        {"film.M\xE2\x84V", Category::other},  // a truncated sequence is no letter
         {"\xFF\xFE.mp3", Category::music},  // bytes that are not UTF-8 do not matter before the dot
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(Categorizer::fileCategory(name), expected) << name;

@@ -292,23 +292,62 @@ TEST(RemovalBatchTest, AFolderRemovedInPartReportsEachEntryThatStayed)
     EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
 }
 
-TEST(RemovalBatchTest, ALinkedHomeFolderRefusesEverything)
+TEST(RemovalBatchTest, AHomeFolderReachedThroughALinkAboveItIsRemovedFromAsUsual)
 {
+    // As on image-based systems, where /home is a link to /var/home: the home folder's own ancestry is
+    // the machine's. Links inside the home folder stay refused.
     TempHome h;
-    h.file("a.txt");
-    h.file("Library/Caches/c");
-    h.tree().symlink(h.home(), "linked-home");
-    const std::string linked = h.tree().at("linked-home");
-    ::setenv("HOME", linked.c_str(), 1);
+    h.tree().file("outside/kept.txt");
+    h.symlink(h.outside(), "outside-link");
+    h.tree().symlink(h.tree().path(), "machine");
+    const std::string home = h.tree().at("machine/home");
+    ::setenv("HOME", home.c_str(), 1);
     for (const Method method : {Method::trash, Method::permanently}) {
-        const Result result =
-            perform({Target(linked + "/a.txt", false, {}), Target(linked + "/Library/Caches", true, {})}, method);
-        EXPECT_TRUE(result.removedPaths.empty());
-        EXPECT_EQ(result.failures, (std::vector<std::string>{linked + "/a.txt: " + kOutside,
-                                                              linked + "/Library/Caches: " + kOutside}));
+        SCOPED_TRACE(method == Method::trash ? "trash" : "permanently");
+        for (const char* file : {"a.txt", "work/b.txt", "Library/Caches/c/d", "Library/Caches/e"}) h.file(file);
+        const Result result = perform({Target(home + "/a.txt", false, {}), Target(home + "/work", false, {}),
+                                       Target(home + "/Library/Caches", true, {}),
+                                       Target(home + "/outside-link/kept.txt", false, {})},
+                                      method);
+        EXPECT_EQ(result.removedPaths, (std::vector<std::string>{home + "/a.txt", home + "/work",
+                                                                  home + "/Library/Caches/c",
+                                                                  home + "/Library/Caches/e"}));
+        EXPECT_EQ(result.failures, std::vector<std::string>{home + "/outside-link/kept.txt: " + kLink});
+        for (const char* gone : {"a.txt", "work", "Library/Caches/c", "Library/Caches/e"})
+            EXPECT_FALSE(TempHome::exists(h.at(gone))) << gone;
+        EXPECT_TRUE(TempHome::exists(h.at("Library/Caches")));
     }
-    EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
-    EXPECT_TRUE(TempHome::exists(h.at("Library/Caches/c")));
+    EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
+}
+
+TEST(RemovalBatchTest, AHomeFolderThatCannotBeReachedRefusesWithTheRuleForThatStep)
+{
+    const std::string kNotFolder = "The selected contents location or one of its parents is not a folder.";
+    const std::string kMissing = "Couldn’t inspect this location: No such file or directory.";
+    // What stands where the home folder should be, below the temporary root.
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"linked-home -> $H"}, kLink},
+        {{}, kMissing},
+        {{"linked-home"}, kNotFolder},
+    };
+    for (const auto& [setup, message] : cases) {
+        SCOPED_TRACE(message);
+        TempHome h;
+        h.file("a.txt");
+        h.file("Library/Caches/c");
+        build(setup, h);
+        const std::string home = h.tree().at("linked-home");
+        ::setenv("HOME", home.c_str(), 1);
+        for (const Method method : {Method::trash, Method::permanently}) {
+            const Result result =
+                perform({Target(home + "/a.txt", false, {}), Target(home + "/Library/Caches", true, {})}, method);
+            EXPECT_TRUE(result.removedPaths.empty());
+            EXPECT_EQ(result.failures, (std::vector<std::string>{home + "/a.txt: " + message,
+                                                                  home + "/Library/Caches: " + message}));
+        }
+        EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
+        EXPECT_TRUE(TempHome::exists(h.at("Library/Caches/c")));
+    }
 }
 
 TEST(RemovalBatchTest, TheRootAsHomeFolderRefusesEverything)

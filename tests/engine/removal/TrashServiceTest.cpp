@@ -249,7 +249,7 @@ TEST_F(TrashServiceTest, AHomeFolderThatIsNotARealFolderRefusesEverything)
             forGood ? deleteForever(path) : static_cast<void>(trash(path));
             ADD_FAILURE() << "acted under a linked home folder";
         } catch (const TrashError& e) {
-            EXPECT_STREQ(e.what(), kOutside);
+            EXPECT_STREQ(e.what(), kLink);
         }
     }
     EXPECT_TRUE(TempHome::exists(h.at("a.txt")));

@@ -6,6 +6,7 @@
 #include <ftw.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "SyntheticTree.h"
 #include "TempTree.h"
 #include "platform/BulkRead.h"
+#include "platform/MountTable.h"
 
 namespace quarrow {
 namespace {
@@ -84,6 +86,61 @@ TEST(ParallelScanTest, TheWholeDiskRootAddsNoPrefix)
     for (const FileNode* c : r.root->children()) EXPECT_FALSE(c->isDirectory()) << c->name();
 }
 
+// The real folders directly inside `path`, by name.
+std::vector<std::string> foldersIn(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* d = ::opendir(path.c_str());
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        if (::lstat((path + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+struct FixtureMounts {
+    static inline std::vector<platform::Mount> mounts;
+    static std::vector<platform::Mount> read() { return mounts; }
+};
+
+TEST(ParallelScanTest, TheWholeDiskWithoutASkipListLeavesOutOtherVolumesAndOffDiskMounts)
+{
+    // A machine where every top-level folder but /etc, apart from those always left out, is mounted from
+    // memory, the kernel or the network, and so is one folder inside /etc. "/" and /etc are local disks,
+    // and "/" is listed even when its own type is one that is skipped elsewhere.
+    const std::vector<std::string> alwaysLeftOut = {"Volumes", "dev", "Network", ".vol", "proc",
+                                                    "sys",     "run", "media",   "mnt"};
+    const std::vector<std::string> insideEtc = foldersIn("/etc");
+    ASSERT_FALSE(insideEtc.empty());
+    const char* types[] = {"tmpfs", "nfs4", "fuse.sshfs", "proc", "cifs", "autofs"};
+    std::vector<platform::Mount> mounts = {{"/", "tmpfs"}, {"/etc", "ext4"}, {"/etc/" + insideEtc[0], "9p"}};
+    std::size_t next = 0;
+    for (const std::string& name : foldersIn("/"))
+        if (name != "etc" && std::ranges::find(alwaysLeftOut, name) == alwaysLeftOut.end())
+            mounts.push_back({"/" + name, types[next++ % std::size(types)]});
+    FixtureMounts::mounts = mounts;
+
+    const platform::MountTableFunction previous = platform::setMountTableForTesting(&FixtureMounts::read);
+    const auto r = ParallelScan::scan("/");
+    platform::setMountTableForTesting(previous);
+
+    std::vector<std::string> folders;
+    for (const FileNode* c : r.root->children())
+        if (c->isDirectory()) folders.emplace_back(c->name());
+    EXPECT_EQ(folders, std::vector<std::string>{"etc"});
+    const FileNode* etc = r.root->child("etc");
+    ASSERT_NE(etc, nullptr);
+    EXPECT_TRUE(etc->hasChildren());
+    EXPECT_EQ(etc->child(insideEtc[0]), nullptr);
+    if (insideEtc.size() > 1) {
+        EXPECT_NE(etc->child(insideEtc[1]), nullptr);
+    }
+}
+
 TEST(ParallelScanTest, WorkerCountIsTwicePerProcessorWithAFloorOfFour)
 {
     const std::pair<int, int> cases[] = {{1, 4}, {2, 4}, {3, 6}, {6, 12}, {15, 30}};
@@ -105,14 +162,16 @@ TEST(ParallelScanTest, AnUnopenableRootIsAnEmptyLookingFolderWithoutError)
     EXPECT_EQ(status, 0);
 }
 
-TEST(ParallelScanTest, AStopRequestEndsTheScanEarly)
+TEST(ParallelScanTest, AStopRequestedBeforeTheScanListsNothing)
 {
     TempTree t;
     makeFiles(t, 20, 10);
     std::stop_source stop;
     stop.request_stop();
     const auto r = ParallelScan::scan(t.path(), std::nullopt, {}, stop.get_token());
-    EXPECT_LT(r.stats.fileCount, 200);
+    EXPECT_EQ(r.stats, ScanStats{});
+    EXPECT_FALSE(r.root->hasChildren());
+    EXPECT_EQ(r.root->size(), 0);
 }
 
 // A bulk read that requests a stop while it reads the folder `at`.
@@ -240,6 +299,56 @@ TEST(ParallelScanTest, AHardLinkMetFirstByTwoWorkersIsCorrectedInTheTotalAndTheR
     EXPECT_EQ(r.stats.totalBytes, linked + own + elsewhere);
     EXPECT_EQ(r.root->size(), linked + own + elsewhere);
     EXPECT_EQ(r.stats.fileCount, 4);
+}
+
+// A bulk read that runs out of memory in the folder `at`.
+struct RunsOutOfMemory {
+    static inline ino_t at = 0;
+
+    static int read(int fd, const platform::AttrList& attrs, void* buffer, std::size_t size, std::uint64_t options)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_ino == at) throw std::bad_alloc();
+        return platform::getattrlistbulk(fd, attrs, buffer, size, options);
+    }
+};
+
+// Open descriptors of this process (the listing's own one included, the same each time).
+std::size_t openDescriptorCount()
+{
+    std::size_t n = 0;
+    DIR* d = ::opendir("/proc/self/fd");
+    while (d && ::readdir(d)) ++n;
+    if (d) ::closedir(d);
+    return n;
+}
+
+TEST(ParallelScanTest, MemoryRunningOutInAWorkerFailsTheScanAsAnUnreadableRootDoes)
+{
+    TempTree t;
+    makeFiles(t, 40, 20);
+    t.file("d7/deeper/still/x", 4096);
+    struct stat st;
+    ASSERT_EQ(::lstat(t.at("d7/deeper").c_str(), &st), 0);
+    RunsOutOfMemory::at = st.st_ino;
+    const std::size_t descriptors = openDescriptorCount();
+
+    const BulkReadFunction previous = setBulkReadForTesting(&RunsOutOfMemory::read);
+    std::optional<ScanError> error;
+    try {
+        ParallelScan::scan(t.path());
+    } catch (const ScanError& e) {
+        error = e;
+    }
+    setBulkReadForTesting(previous);
+
+    // The call returned, so every worker has ended; none left a folder open.
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind(), ScanError::Kind::cannotOpen);
+    EXPECT_EQ(error->errorNumber(), ENOMEM);
+    EXPECT_EQ(error->path(), t.path());
+    EXPECT_EQ(openDescriptorCount(), descriptors);
+    EXPECT_EQ(ParallelScan::scan(t.path()).stats.fileCount, 40 * 20 + 1);
 }
 
 // Allocated bytes of every entry that is not a folder, hard links once, counted with nftw.

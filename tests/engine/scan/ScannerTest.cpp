@@ -7,13 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <thread>
 
 #include "scan/BulkScanner.h"
 #include "scan/ParallelScan.h"
 #include "scan/ReferenceScanner.h"
 #include "SyntheticTree.h"
 #include "TempTree.h"
+#include "platform/BulkRead.h"
 #include "platform/Paths.h"
 
 namespace quarrow {
@@ -256,6 +261,76 @@ TEST_P(TreeScannerTest, AFolderThatCannotBeOpenedStaysAsAnEmptyLookingFolder)
     EXPECT_EQ(status, 0);
 }
 
+TEST_P(TreeScannerTest, FilesRemovedWhileTheFolderIsReadAreNeitherEntriesNorSkipped)
+{
+    TempTree t;
+    constexpr int kFiles = 20000;
+    for (int i = 0; i < kFiles; ++i) t.file("churn/f" + std::to_string(i));
+    const std::string churn = t.at("churn");
+
+    // Another thread empties the folder while it is scanned again and again: names already read can be
+    // gone by the time their attributes are asked for.
+    std::atomic<bool> done = false;
+    std::jthread remover([&] {
+        for (int i = kFiles - 1; i >= 0; --i) ::unlink((churn + "/f" + std::to_string(i)).c_str());
+        done = true;
+    });
+    int scans = 0;
+    std::int64_t fewest = kFiles;
+    while (!done || scans == 0) {
+        const Outcome o = scan(t.path());
+        ++scans;
+        ASSERT_EQ(o.stats.skippedCount, 0) << "scan " << scans;
+        const FileNode* folder = nodeAt(o.root, "churn");
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(static_cast<std::int64_t>(folder->children().size()), o.stats.fileCount);
+        fewest = std::min(fewest, o.stats.fileCount);
+    }
+    EXPECT_LT(fewest, kFiles) << "no scan overlapped the removals";
+}
+
+// A bulk read whose calls after the first fail with the errno given.
+struct FailsAfterFirstRead {
+    static inline int error = 0;
+    static inline int calls = 0;
+    static inline int firstCount = 0;
+
+    static int read(int fd, const platform::AttrList& attrs, void* buffer, std::size_t size, std::uint64_t options)
+    {
+        if (++calls > 1) {
+            errno = error;
+            return -1;
+        }
+        firstCount = platform::getattrlistbulk(fd, attrs, buffer, size, options);
+        return firstCount;
+    }
+};
+
+TEST_P(TreeScannerTest, ABulkReadFailingAfterItsFirstCallKeepsWhatWasReadAndSkipsOnlyWithAnError)
+{
+    TempTree t;
+    // More names than one call returns, so the listing needs a second call.
+    for (int i = 0; i < 1000; ++i) t.file("f" + std::to_string(i), 4096);
+    const std::pair<int, std::int64_t> cases[] = {{EIO, 1}, {0, 0}};
+    for (const auto& [error, skipped] : cases) {
+        SCOPED_TRACE(error);
+        FailsAfterFirstRead::error = error;
+        FailsAfterFirstRead::calls = 0;
+        FailsAfterFirstRead::firstCount = 0;
+        const BulkReadFunction previous = setBulkReadForTesting(&FailsAfterFirstRead::read);
+        const Outcome o = scan(t.path());
+        setBulkReadForTesting(previous);
+
+        ASSERT_GT(FailsAfterFirstRead::firstCount, 0);
+        ASSERT_LT(FailsAfterFirstRead::firstCount, 1000);
+        EXPECT_EQ(o.stats.fileCount, FailsAfterFirstRead::firstCount);
+        EXPECT_EQ(static_cast<std::int64_t>(o.root->children().size()), FailsAfterFirstRead::firstCount);
+        EXPECT_EQ(o.stats.skippedCount, skipped);
+        EXPECT_EQ(o.root->size(), o.stats.totalBytes);
+        EXPECT_EQ(o.stats.totalBytes, FailsAfterFirstRead::firstCount * TempTree::allocated(t.at("f0")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scanners, TreeScannerTest, ::testing::Values(kBulk, kParallel),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -307,10 +382,36 @@ TEST(BulkScannerTest, AnUnopenableRootRaises)
 
 TEST(BulkScannerTest, DefaultSkipsApplyToTheWholeDiskOnly)
 {
-    EXPECT_EQ(BulkScanner::defaultRootSkips("/"),
-              (std::vector<std::string>{"/System/Volumes", "/Volumes", "/dev", "/Network", "/.vol", "/proc", "/sys"}));
-    EXPECT_TRUE(BulkScanner::defaultRootSkips("/Users").empty());
-    EXPECT_TRUE(BulkScanner::defaultRootSkips("//").empty());
+    const std::vector<platform::Mount> mounts = {
+        {"/", "tmpfs"},  // a live system's root is still the disk scanned
+        {"/proc", "proc"},
+        {"/dev/shm", "tmpfs"},  // inside a fixed skip: adds nothing
+        {"/home", "ext4"},      // local disks mounted elsewhere are scanned
+        {"/var", "btrfs"},
+        {"/tmp", "tmpfs"},
+        {"/srv/shared files", "nfs4"},
+        {"/home/ann/remote", "fuse.sshfs"},
+        {"/home/ann/remote/inner", "tmpfs"},  // inside an earlier one
+        {"/sys/fs/cgroup", "cgroup2"},
+        {"/var/lib/docker/overlay2/merged", "overlay"},
+    };
+    const std::vector<std::string> fixed = {"/System/Volumes", "/Volumes", "/dev", "/Network", "/.vol",
+                                            "/proc",           "/sys",     "/run", "/media",   "/mnt"};
+    std::vector<std::string> expected = fixed;
+    expected.insert(expected.end(), {"/tmp", "/srv/shared files", "/home/ann/remote"});
+    EXPECT_EQ(BulkScanner::defaultRootSkips("/", mounts), expected);
+    EXPECT_EQ(BulkScanner::defaultRootSkips("/", {}), fixed);
+
+    // This process's own table: the fixed roots come first, and "/" is never among the skips.
+    const std::vector<std::string> own = BulkScanner::defaultRootSkips("/");
+    ASSERT_GE(own.size(), fixed.size());
+    EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), own.begin()));
+    EXPECT_EQ(std::count(own.begin(), own.end(), "/"), 0);
+
+    for (const char* other : {"/Users", "//", "/home", ""}) {
+        EXPECT_TRUE(BulkScanner::defaultRootSkips(other).empty()) << other;
+        EXPECT_TRUE(BulkScanner::defaultRootSkips(other, mounts).empty()) << other;
+    }
 }
 
 TEST(ReferenceScannerTest, NeverRaises)
