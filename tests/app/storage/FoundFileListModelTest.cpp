@@ -10,6 +10,8 @@
 #include "storage/FoundFileListModel.h"
 
 using namespace quarrow;
+using quarrow::testing::dir;
+using quarrow::testing::file;
 using quarrow::testing::PublishedTree;
 
 namespace {
@@ -157,6 +159,38 @@ class FoundFileListModelTest : public QObject {
         model.reveal(-1);
         Reveal::setHandler(previous);
         QCOMPARE(revealed, (std::vector<std::string>{"/Users/u/" + kOddName, "/Applications/Tool.app"}));
+    }
+
+    // Through the application's sheet: the paths its batch removed leave the list, and a list that is gone by
+    // the time a batch ends is left alone.
+    void theSheetsRemovalReachesTheListWhileItLives()
+    {
+        PublishedTree published;
+        published.publish(dir("u", {file("big.iso", 2'500'000'000), file(kOddName, 150'000'000)}), "/Users/u");
+        published.batch = [](const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method) {
+            RemovalBatch::Result result;
+            for (const RemovalBatch::Target& t : targets)
+                result.removedPaths.push_back(t.path());
+            return result;
+        };
+        RemovalConfirmationSheet& sheet = *published.state->removalSheet();
+        auto model = std::make_unique<FoundFileListModel>();
+        model->setAppState(published.state.get());
+        model->setFiles(sample());
+
+        model->requestRemoval(5);
+        sheet.moveToTrash();
+        QTRY_VERIFY(!sheet.presented());
+        QCOMPARE(model->count(), 6);
+        QVERIFY(!paths(*model).contains(QString::fromStdString("/Users/u/" + kOddName)));
+
+        // The state still learns of the removal.
+        model->requestRemoval(2);
+        sheet.moveToTrash();
+        QVERIFY(sheet.working());
+        model.reset();
+        QTRY_VERIFY(!sheet.presented());
+        QVERIFY(!published.state->root()->child("big.iso"));
     }
 
     void theSameListAgainLeavesTheRowsAlone()

@@ -1,5 +1,6 @@
 // An application state that publishes a tree in memory of the test's choosing, as if scanned from a path of the
-// test's choosing, with a clock that moves only when the test says, and a home folder the test names.
+// test's choosing, with a clock that moves only when the test says, a home folder the test names, and removal
+// batches that report what the test says instead of touching the disk.
 #pragma once
 
 #include <QtTest>
@@ -29,6 +30,9 @@ class PublishedTree {
         env.diskAccessConfirmed = [] { return true; };
         env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000'000'000, 400'000'000'000}; };
         env.countSnapshots = [] { return std::optional<int>(0); };
+        env.removeBatch = [this](const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method method) {
+            return batch ? batch(targets, method) : RemovalBatch::Result{};
+        };
         env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
             SyntheticTree built = SyntheticTree::build(next_);
             ParallelScan::Result result;
@@ -60,6 +64,8 @@ class PublishedTree {
     const std::string& home() const { return home_; }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    // What the sheet's batches report; called on the batch's own thread. Set it before a batch starts.
+    RemovalConfirmationSheet::BatchRunner batch;
     std::unique_ptr<AppState> state;
 
   private:

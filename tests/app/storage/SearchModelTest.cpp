@@ -219,6 +219,32 @@ class SearchModelTest : public QObject {
         QCOMPARE(model.statusLine(), QStringLiteral("Nothing found for \"ab\""));
     }
 
+    // Leaving the screen cancels nothing: its wait and its walk still end, over the tree the walk keeps alive, and
+    // neither touches the screen that is gone.
+    void aSearchOutlivesItsScreen()
+    {
+        PublishedTree published;
+        published.publish(homeLayout(), "/Users/u");
+        HeldJobs held;
+        auto model = std::make_unique<SearchModel>();
+        model->setRunner(held.runner());
+        model->setAppState(published.state.get());
+        model->setQuery(QStringLiteral("ab"));
+        published.clock->advance(250ms);
+        QCOMPARE(held.jobs.size(), 1u);
+        std::weak_ptr<FileTree> searched = published.state->tree();
+        model->setQuery(QStringLiteral("abs"));
+        model.reset();
+
+        published.publish(dir("u", {file("crab.txt", 10)}), "/Users/u");
+        QVERIFY(!searched.expired());
+        published.clock->advance(250ms); // the wait of the screen that is gone starts no walk
+        QCOMPARE(held.jobs.size(), 1u);
+        held.finish(0);
+        held.jobs.clear();
+        QVERIFY(searched.expired());
+    }
+
     // On the shared pool for real, with the state's clock: the search arrives once its wait is over.
     void theSearchRunsOnTheSharedPool()
     {
