@@ -56,10 +56,9 @@ QString CategoriesModel::headline() const
     return QStringLiteral("Where your ") + fmtBytes(scannedTotal()) + QStringLiteral(" lives");
 }
 
-std::optional<CategoriesModel::CardAction> CategoriesModel::folderAction(const char* relative) const
+std::optional<CategoriesModel::CardAction> CategoriesModel::folderAction(const std::string& path) const
 {
     if (!state_ || !state_->root()) return std::nullopt;
-    const std::string path = platform::homeFolder() + relative;
     if (!TreeSurgery::chain(path, state_->root(), state_->treePath())) return std::nullopt;
     QPointer<AppState> state = state_;
     return CardAction{QStringLiteral("Review files"), [state, path] {
@@ -77,27 +76,28 @@ std::optional<CategoriesModel::CardAction> CategoriesModel::cardAction(Category 
                               if (state) state->setSection(section);
                           }};
     };
+    const std::string home = platform::homeFolder();
     switch (category) {
     case Category::devJunk:
         return select("See what's reclaimable", AppState::Section::reclaimable);
     case Category::systemData:
         return select("See what's inside", AppState::Section::systemData);
     case Category::photosVideos:
-        return folderAction("/Pictures");
+        return folderAction(home + "/Pictures");
     case Category::music:
-        return folderAction("/Music");
+        return folderAction(home + "/Music");
     case Category::documents:
-        return folderAction("/Documents");
+        return folderAction(home + "/Documents");
     case Category::apps:
-        return folderAction("/Applications");
+        return folderAction(home + "/Applications");
     case Category::downloads:
-        return folderAction("/Downloads");
+        return folderAction(home + "/Downloads");
     case Category::mail:
-        return folderAction("/Library/Mail");
+        return folderAction(home + "/Library/Mail");
     case Category::cloud:
-        return folderAction("/Library/CloudStorage");
+        return folderAction(home + "/Library/CloudStorage");
     case Category::trash:
-        return folderAction("/.Trash");
+        return folderAction(home + "/.Trash");
     case Category::other:
         return std::nullopt;
     }

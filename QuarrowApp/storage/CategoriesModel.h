@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/Category.h"
@@ -65,7 +66,8 @@ class CategoriesModel : public QObject {
     void segmentsChanged();
 
   private:
-    std::optional<CardAction> folderAction(const char* relative) const;
+    // Opens `path` in the browser, when the tree holds it.
+    std::optional<CardAction> folderAction(const std::string& path) const;
 
     QPointer<AppState> state_;
     double barWidth_ = 0;
