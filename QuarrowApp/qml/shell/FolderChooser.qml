@@ -344,13 +344,16 @@ Popup {
             Item {
                 Layout.fillWidth: true
             }
+            // The panel's two push buttons stand the same height, as a dialog's buttons do.
             BorderedButton {
                 objectName: "chooserCancel"
+                Layout.preferredHeight: scanButton.implicitHeight
                 text: "Cancel"
                 font.pixelSize: 13
                 onClicked: chooser.close()
             }
             PrimaryButtonStyle {
+                id: scanButton
                 objectName: "chooserScan"
                 compact: true
                 text: "Scan"

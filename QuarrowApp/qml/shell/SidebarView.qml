@@ -21,12 +21,13 @@ Rectangle {
                                                   && (hostWindow.flags & Qt.FramelessWindowHint) !== 0
     readonly property real padding: 14
 
-    // Everything above Rescan scrolls when the window is too short for it; Rescan stays at the bottom.
+    // Everything above Rescan scrolls when the window is too short for it; Rescan stays at the bottom. The
+    // column's spacing stays clear above Rescan, so what scrolls is cut there rather than against the button.
     ScrollArea {
         id: upper
         objectName: "sidebarScroll"
         width: parent.width
-        height: sidebar.done ? rescan.y : parent.height
+        height: sidebar.done ? rescan.y - column.spacing : parent.height
         contentHeight: column.implicitHeight + 2 * sidebar.padding
 
         ColumnLayout {

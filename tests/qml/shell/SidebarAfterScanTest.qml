@@ -162,7 +162,8 @@ Item {
             compare(findChild(sidebar, "logoRow").mapToItem(sidebar, 0, 0).y, 14)
             compare(rescan.visible, true)
             compare(rescan.mapToItem(sidebar, 0, rescan.height).y, 720 - 14)
-            verify(scroll.height <= rescan.y)
+            // What scrolls is cut a column's spacing above Rescan, never against the button.
+            compare(scroll.mapToItem(sidebar, 0, scroll.height).y, rescan.y - 14)
             verify(scroll.contentHeight > scroll.height, "nothing to scroll: " + scroll.contentHeight)
             verify(findChild(area, "scrollBar").visible)
             waitForRendering(small, 1000)
@@ -175,6 +176,7 @@ Item {
                 mouseWheel(scroll, scroll.width / 2, scroll.height / 2, 0, -120)
             tryVerify(() => Math.abs(scroll.contentY - (scroll.contentHeight - scroll.height)) < 1, 3000)
             verify(linkBottom() <= scroll.height, linkBottom() + " > " + scroll.height)
+            verify(banner.mapToItem(sidebar, 0, banner.height).y <= rescan.y - 14)
             compare(rescan.mapToItem(sidebar, 0, rescan.height).y, 720 - 14)
             waitForRendering(small, 1000)
             grabImage(small).save(fixture.artefactDir + "/sidebar-1100x720-scrolled.png")

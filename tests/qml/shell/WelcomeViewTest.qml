@@ -249,6 +249,7 @@ Item {
             verify(scan.mapToItem(chooser.contentItem, 0, 0).x > cancel.mapToItem(chooser.contentItem, 0, 0).x)
             fuzzyCompare(scan.mapToItem(chooser.contentItem, scan.width, 0).x, chooser.contentItem.width, 1)
             verify(Qt.colorEqual(findChild(scan, "buttonFill").color, UI.accent))
+            compare(cancel.height, scan.height)
             // Every folder of the path reads on the panel, and so does each separator between them.
             waitForRendering(view, 1000)
             const image = grabImage(window)
