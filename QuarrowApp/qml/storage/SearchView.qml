@@ -76,6 +76,12 @@ Item {
                         onTextChanged: search.query = text
                     }
                 }
+
+                FocusRing {
+                    objectName: "searchFieldFocusRing"
+                    control: field
+                    controlRadius: 10
+                }
             }
 
             Text {

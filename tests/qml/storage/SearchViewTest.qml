@@ -120,5 +120,15 @@ Rectangle {
             compare(rowNames(), [])
             grabImage(window).save(fixture.artefactDir + "/search-nothing-found.png")
         }
+
+        // The field takes every key while it has the focus, so its ring shows whenever it has it.
+        function test_5_theFieldShowsItsFocusRingWhileItHasTheFocus() {
+            const ring = child("searchFieldFocusRing")
+            compare(ring.visible, false)
+            mouseClick(child("searchField"))
+            compare(ring.visible, true)
+            child("searchField").focus = false
+            compare(ring.visible, false)
+        }
     }
 }
