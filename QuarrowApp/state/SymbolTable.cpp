@@ -35,6 +35,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("arrow.up.right"), QStringLiteral("north_east")},
         {QStringLiteral("chevron.left"), QStringLiteral("chevron_left")},
         {QStringLiteral("chevron.right"), QStringLiteral("chevron_right")},
+        {QStringLiteral("square.dashed"), QStringLiteral("border_clear")},
         {QStringLiteral("lock.shield"), QStringLiteral("security")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},

@@ -8,7 +8,9 @@ AbstractButton {
     property string symbol
     // The large control size of a screen's button row, else the regular size.
     property bool large: false
-    property real symbolSpacing: 6
+    // A label of another colour, such as the red of a permanent removal.
+    property color labelColor: enabled ? UI.textPrimary : UI.textSecondary
+    property real labelSpacing: 6
 
     leftPadding: large ? 14 : 10
     rightPadding: leftPadding
@@ -23,7 +25,7 @@ AbstractButton {
         Row {
             id: row
             anchors.centerIn: parent
-            spacing: button.symbolSpacing
+            spacing: button.labelSpacing
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: button.symbol !== ""
@@ -37,7 +39,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: button.font
-                color: button.enabled ? UI.textPrimary : UI.textSecondary
+                color: button.labelColor
             }
         }
     }

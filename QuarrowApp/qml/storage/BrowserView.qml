@@ -44,7 +44,7 @@ Item {
                 objectName: "backButton"
                 text: "Back"
                 symbol: "chevron.left"
-                symbolSpacing: 4
+                labelSpacing: 4
                 font: Shell.font(12.5, Font.DemiBold)
                 enabled: browser.canGoBack
                 onClicked: browser.goBack()
