@@ -192,8 +192,10 @@ bool Shell::runsFromBundle() { return FullDiskAccess::runsFromBundle(); }
 
 void Shell::openTrash()
 {
-    const QString home = QString::fromStdString(platform::homeFolder());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(home + QStringLiteral("/.Trash")));
+    // The file manager's own view of the Trash lists each item under its original place and can restore
+    // it; without a file manager that knows it, the folder itself.
+    if (QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")))) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(AppState::trashFolder())));
 }
 
 void Shell::openDiskAccessSettings() { FullDiskAccess::openSettings(); }

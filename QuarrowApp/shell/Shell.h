@@ -85,7 +85,8 @@ public:
     Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);
 
     static bool runsFromBundle();
-    // Opens the Trash folder of the user's home folder in the file manager; a failure is ignored.
+    // Opens the desktop's Trash ("trash:///") in the file manager, else the Trash folder itself; a failure is
+    // ignored.
     Q_INVOKABLE static void openTrash();
     Q_INVOKABLE static void openDiskAccessSettings();
     // Starts a new instance and quits; `relaunchFailed` carries the user's message when it cannot.

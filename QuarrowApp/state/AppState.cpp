@@ -14,6 +14,7 @@
 #include "state/FullDiskAccess.h"
 #include "scan/ScanAccessPolicy.h"
 #include "platform/HomeFolder.h"
+#include "platform/Trash.h"
 
 namespace quarrow {
 
@@ -248,11 +249,13 @@ QVariant AppState::toastValue() const
 
 // MARK: computed values
 
+std::string AppState::trashFolder() { return platform::trashFolder(platform::homeFolder()); }
+
 qint64 AppState::trashBytes() const
 {
     if (!homeNode_) return 0;
-    const FileNode* trash = homeNode_->child(".Trash");
-    return trash ? trash->size() : 0;
+    const auto nodes = TreeSurgery::chain(trashFolder(), root_, treePath_);
+    return nodes ? nodes->back()->size() : 0;
 }
 
 bool AppState::probeDiskAccess() const { return environment_.diskAccessConfirmed(); }
@@ -371,8 +374,9 @@ void AppState::runScan(const QUuid& request, const std::string& path, std::stop_
     published->path = path;
     published->homeNode = findHomeNode(result.root, path, home);
     if (published->homeNode) {
-        published->report = SystemDataScan::build(*published->homeNode, home, environment_.countSnapshots);
-        published->categoryTotals = Categorizer::homeTotals(*published->homeNode);
+        const std::string trash = platform::trashFolderInside(home);
+        published->report = SystemDataScan::build(*published->homeNode, home, environment_.countSnapshots, trash);
+        published->categoryTotals = Categorizer::homeTotals(*published->homeNode, trash);
     }
     if (stop.stop_requested()) return;
     published->devJunkItems = DevJunkScan::find(*published->root, path, published->homeNode, home);
@@ -437,8 +441,9 @@ void AppState::rebuildDerived()
     if (!root_) return;
     const std::string home = platform::homeFolder();
     if (homeNode_) {
-        setReport(SystemDataScan::build(*homeNode_, home, environment_.countSnapshots));
-        setCategoryTotals(Categorizer::homeTotals(*homeNode_));
+        const std::string trash = platform::trashFolderInside(home);
+        setReport(SystemDataScan::build(*homeNode_, home, environment_.countSnapshots, trash));
+        setCategoryTotals(Categorizer::homeTotals(*homeNode_, trash));
     }
     setDevJunkItems(DevJunkScan::find(*root_, treePath_, homeNode_, home));
 }
@@ -475,10 +480,9 @@ void AppState::undoLastClean()
     TrashService::RestoreResult result = TrashService::restoreReporting(items);
     // Nothing is kept once a newer scan was published: its tree already shows the disk as it was then.
     if (root_ && !pendingUndoNodes_.empty()) {
-        const std::string home = platform::homeFolder();
         const std::int64_t bytes =
             TreeSurgery::reattachRestored(pendingUndoNodes_, result.restoredPaths, *tree_, treePath_);
-        TreeSurgery::adjustTrash(-bytes, *tree_, treePath_, home);
+        TreeSurgery::adjustTrash(-bytes, *tree_, treePath_, platform::homeFolder());
         if (!result.restoredPaths.empty()) {
             rebuildDerived();
             refreshVolumeInfo();

@@ -63,6 +63,8 @@ class AppState : public QObject {
     // A null string when absent.
     Q_PROPERTY(QString browsePath READ browsePath WRITE setBrowsePath NOTIFY browsePathChanged)
     Q_PROPERTY(qint64 trashBytes READ trashBytes NOTIFY trashBytesChanged)
+    // The folder of the user's Trash, where moved items go (the desktop's own Trash).
+    Q_PROPERTY(QString trashPath READ trashPathText CONSTANT)
     Q_PROPERTY(bool showFDAHint READ showFDAHint NOTIFY showFDAHintChanged)
     Q_PROPERTY(bool hasHomeNode READ hasHomeNode NOTIFY homeNodeChanged)
     // Entries the published scan could not read; 0 without a published scan.
@@ -149,7 +151,9 @@ public:
     QString browsePath() const { return browsePath_; }
     void setBrowsePath(const QString& path);
 
-    // Bytes in the home folder's Trash within the published tree; 0 without a home folder in it.
+    // The folder of the user's Trash: the desktop's own, which the file manager lists and empties.
+    static std::string trashFolder();
+    // Bytes in the Trash folder within the published tree; 0 without a home folder in it.
     qint64 trashBytes() const;
     // More than 50 entries could not be read in the published scan and the whole-disk privilege is missing.
     bool showFDAHint() const;
@@ -221,6 +225,7 @@ private:
     void setSectionName(const QString& raw);
     QString scanPathText() const { return QString::fromStdString(scanPath_); }
     QString treePathText() const { return QString::fromStdString(treePath_); }
+    static QString trashPathText() { return QString::fromStdString(trashFolder()); }
     QVariant toastValue() const;
 
     // Stores `value` and notifies observers, but only when it differs from what is held.

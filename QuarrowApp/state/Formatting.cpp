@@ -9,6 +9,7 @@
 
 #include "platform/HomeFolder.h"
 #include "platform/Paths.h"
+#include "platform/Trash.h"
 
 namespace quarrow {
 
@@ -29,14 +30,18 @@ bool isOneOf(const QString& value, std::initializer_list<const char16_t*> choice
     return false;
 }
 
-QString folderDescription(const QString& name, qint64 childCount)
+QString folderDescription(const QString& name, qint64 childCount, const QString& path)
 {
+    // The Trash is a folder deeper in the home folder, told apart by its path rather than its name.
+    if (!path.isEmpty() && path == QString::fromStdString(platform::trashFolder(platform::homeFolder())))
+        return QString::fromUtf8("Already deleted — empty the Trash in Finder to actually free this space.");
+
     struct Row {
         std::initializer_list<const char16_t*> names;
         const char* sentence;
     };
     // Exact names first; the first row that matches wins.
-    static const std::array<Row, 19> exact = {{
+    static const std::array<Row, 18> exact = {{
         {{u"Library"},
          "Hidden folder where your apps keep settings, caches and data — the heart of \"System Data\"."},
         {{u"Containers"},
@@ -53,7 +58,6 @@ QString folderDescription(const QString& name, qint64 childCount)
         {{u"Documents", u"Desktop"}, "Your own files — yours to manage."},
         {{u"Downloads"}, "Everything you've downloaded. Old installers pile up here."},
         {{u"Applications"}, "Your installed apps."},
-        {{u".Trash"}, "Already deleted — empty the Trash in Finder to actually free this space."},
         {{u".cache", u".npm", u".cargo", u".gradle", u".m2"},
          "Cache for a command-line tool. Rebuilt automatically when needed."},
         {{u".ollama"}, "Downloaded AI models — any of them can be re-pulled later."},
@@ -125,9 +129,9 @@ QString abbreviateHome(const QString& path)
     return abbreviateHome(path, QString::fromStdString(platform::homeFolder()));
 }
 
-QString plainDescription(const QString& name, bool isDirectory, qint64 childCount)
+QString plainDescription(const QString& name, bool isDirectory, qint64 childCount, const QString& path)
 {
-    return isDirectory ? folderDescription(name, childCount) : fileDescription(name);
+    return isDirectory ? folderDescription(name, childCount, path) : fileDescription(name);
 }
 
 FileIcon fileIcon(const QString& name, bool isDirectory)

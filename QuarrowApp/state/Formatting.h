@@ -17,8 +17,9 @@ QString abbreviateHome(const QString& path, const QString& home);
 // The same against the user's home folder.
 QString abbreviateHome(const QString& path);
 
-// One sentence that tells a non-technical user what the item is and whether it matters.
-QString plainDescription(const QString& name, bool isDirectory, qint64 childCount);
+// One sentence that tells a non-technical user what the item is and whether it matters. `path`, the item's
+// whole path, tells the user's Trash folder apart; without it only the name counts.
+QString plainDescription(const QString& name, bool isDirectory, qint64 childCount, const QString& path = QString());
 
 struct FileIcon {
     QString symbol;  // a system symbol name, drawn through SymbolImage

@@ -72,9 +72,9 @@ QString UI::abbreviateHome(const QString& path) { return quarrow::abbreviateHome
 
 QString UI::groupedCount(qint64 count) { return quarrow::groupedCount(count); }
 
-QString UI::plainDescription(const QString& name, bool isDirectory, qint64 childCount)
+QString UI::plainDescription(const QString& name, bool isDirectory, qint64 childCount, const QString& path)
 {
-    return quarrow::plainDescription(name, isDirectory, childCount);
+    return quarrow::plainDescription(name, isDirectory, childCount, path);
 }
 
 QVariantMap UI::fileIcon(const QString& name, bool isDirectory)

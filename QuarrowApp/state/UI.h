@@ -65,7 +65,8 @@ public:
     Q_INVOKABLE static QString fmtBytes(qint64 bytes);
     Q_INVOKABLE static QString abbreviateHome(const QString& path);
     Q_INVOKABLE static QString groupedCount(qint64 count);
-    Q_INVOKABLE static QString plainDescription(const QString& name, bool isDirectory, qint64 childCount);
+    Q_INVOKABLE static QString plainDescription(const QString& name, bool isDirectory, qint64 childCount,
+                                                const QString& path = QString());
     // {symbol, color}
     Q_INVOKABLE static QVariantMap fileIcon(const QString& name, bool isDirectory);
     // The Material Icons ligature that draws a system symbol name.

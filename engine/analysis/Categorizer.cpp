@@ -89,19 +89,49 @@ const ExtensionTable& extensionTable()
     return table;
 }
 
+// The Trash folder when the home folder holds it, with the folders on the way to it: its bytes count in
+// the Trash alone, so every folder counted whole that holds it gives them up.
+class TrashWay {
+public:
+    TrashWay(const FileNode& home, std::string_view trashPath)
+    {
+        const FileNode* node = &home;
+        for (const std::string_view name : platform::pathComponents(trashPath)) {
+            node = node->child(name);
+            if (!node) break;
+            nodes_.push_back(node);
+        }
+        if (!node || nodes_.empty() || !node->isDirectory()) nodes_.clear();
+    }
+
+    const FileNode* trash() const noexcept { return nodes_.empty() ? nullptr : nodes_.back(); }
+
+    // The bytes of `node` that are not in the Trash.
+    std::int64_t bytesOutside(const FileNode& node) const noexcept
+    {
+        for (const FileNode* n : nodes_)
+            if (n == &node) return node.size() - nodes_.back()->size();
+        return node.size();
+    }
+
+private:
+    std::vector<const FileNode*> nodes_;  // from a direct child of the home folder down to the Trash folder
+};
+
 // Everything below a folder that is neither a tool folder nor one counted whole. Iterative, since a scanned
 // tree may be deeper than a thread's stack allows.
-void walkGeneric(const FileNode& start, Totals& totals)
+void walkGeneric(const FileNode& start, const TrashWay& way, Totals& totals)
 {
     const NameSet& junk = devJunkDirNames();
     std::vector<const FileNode*> pending{&start};
     while (!pending.empty()) {
         const FileNode& node = *pending.back();
         pending.pop_back();
+        if (&node == way.trash()) continue;
         if (!node.isDirectory()) {
             add(totals, fileCategory(node.name()), node.size());
         } else if (junk.contains(node.name())) {
-            add(totals, Category::devJunk, node.size());
+            add(totals, Category::devJunk, way.bytesOutside(node));
         } else {
             const auto children = node.children();
             pending.insert(pending.end(), children.begin(), children.end());
@@ -109,7 +139,7 @@ void walkGeneric(const FileNode& start, Totals& totals)
     }
 }
 
-void walkLibrary(const FileNode& child, Totals& totals)
+void walkLibrary(const FileNode& child, const TrashWay& way, Totals& totals)
 {
     const std::string_view name = child.name();
     Category category = Category::systemData;
@@ -119,22 +149,22 @@ void walkLibrary(const FileNode& child, Totals& totals)
         category = Category::cloud;
     else if (name == "Developer")
         category = Category::devJunk;
-    add(totals, category, child.size());
+    add(totals, category, way.bytesOutside(child));
 }
 
-void walkTopLevel(const FileNode& node, Totals& totals)
+void walkTopLevel(const FileNode& node, const TrashWay& way, Totals& totals)
 {
     const std::string_view name = node.name();
     if (name == "Library") {
-        for (const FileNode* child : node.children()) walkLibrary(*child, totals);
+        for (const FileNode* child : node.children()) walkLibrary(*child, way, totals);
         return;
     }
     // Every other name that stands for a category is counted whole, file or folder alike.
     const Category category = displayCategory(name);
     if (category == Category::other)
-        walkGeneric(node, totals);
+        walkGeneric(node, way, totals);
     else
-        add(totals, category, node.size());
+        add(totals, category, way.bytesOutside(node));
 }
 
 }  // namespace
@@ -180,10 +210,12 @@ const NameSet& docExts()
     return set;
 }
 
-std::vector<CategoryTotal> homeTotals(const FileNode& root)
+std::vector<CategoryTotal> homeTotals(const FileNode& root, std::string_view trashPath)
 {
     Totals totals{};
-    for (const FileNode* child : root.children()) walkTopLevel(*child, totals);
+    const TrashWay way(root, trashPath);
+    for (const FileNode* child : root.children()) walkTopLevel(*child, way, totals);
+    if (const FileNode* trash = way.trash()) add(totals, Category::trash, trash->size());
 
     std::vector<CategoryTotal> result;
     for (Category category : allCategories) {
@@ -205,7 +237,6 @@ Category displayCategory(std::string_view topLevelName)
     if (n == "Documents" || n == "Desktop") return Category::documents;
     if (n == "Downloads") return Category::downloads;
     if (n == "Applications") return Category::apps;
-    if (n == ".Trash") return Category::trash;
     if (n == "Library") return Category::systemData;
     if (hiddenToolDirNames().contains(n)) return Category::devJunk;
     return Category::other;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/Categorizer.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 
 namespace quarrow {
@@ -121,7 +122,7 @@ SystemDataReport build(const FileNode& homeRoot, std::string_view homePath)
 }
 
 SystemDataReport build(const FileNode& homeRoot, std::string_view homePath,
-                       const std::function<std::optional<int>()>& countSnapshots)
+                       const std::function<std::optional<int>()>& countSnapshots, std::string_view trashPath)
 {
     const FileNode* library = homeRoot.child("Library");
     const auto inLibrary = [&](std::string_view relative) { return library ? library->descendant(relative) : nullptr; };
@@ -177,11 +178,14 @@ SystemDataReport build(const FileNode& homeRoot, std::string_view homePath,
     backupsRow.bytes = sizeOf(inLibrary(backups));
     backupsRow.reviewPath = pathInLibrary(backups);
 
+    const FileNode* trash = trashPath.empty() ? nullptr : homeRoot.descendant(trashPath);
+    const std::vector<std::string_view> trashWay = platform::pathComponents(trashPath);
+    const FileNode* holdsTrash = trash && trash->isDirectory() ? homeRoot.child(trashWay.front()) : nullptr;
     std::int64_t toolBytes = 0;
     std::vector<std::string_view> toolNames;
     for (const FileNode* child : homeRoot.children()) {
         if (!Categorizer::hiddenToolDirNames().contains(child->name())) continue;
-        toolBytes += child->size();
+        toolBytes += child == holdsTrash ? child->size() - trash->size() : child->size();
         toolNames.push_back(child->name());
     }
     std::sort(toolNames.begin(), toolNames.end());

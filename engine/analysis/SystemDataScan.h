@@ -58,10 +58,12 @@ std::optional<int> localSnapshotCount(const std::string& command = kSnapshotComm
                                       std::chrono::milliseconds timeLimit = kSnapshotTimeLimit);
 
 // Builds the report from the home folder's node; `homePath` has no trailing slash. Blocks while the
-// snapshot count is taken (by `countSnapshots`, or by the system command).
+// snapshot count is taken (by `countSnapshots`, or by the system command). `trashPath` is the path of the
+// user's Trash folder below the home folder (empty when it lies elsewhere): the Trash is shown on its own,
+// so the hidden tool folder that holds it does not count its bytes.
 SystemDataReport build(const FileNode& homeRoot, std::string_view homePath);
 SystemDataReport build(const FileNode& homeRoot, std::string_view homePath,
-                       const std::function<std::optional<int>()>& countSnapshots);
+                       const std::function<std::optional<int>()>& countSnapshots, std::string_view trashPath = {});
 
 }  // namespace SystemDataScan
 }  // namespace quarrow

@@ -1,24 +1,52 @@
-// The user's Trash: the folder ".Trash" in the home folder, created on demand and open to the user
-// alone. Items move in and out with a rename that never replaces anything, so nothing is ever copied,
-// overwritten or lost on the way.
+// The user's Trash: the desktop's own home Trash, so that the file manager lists, restores and empties what
+// Quarrow moves there. Items go to "files/", each with a "NAME.trashinfo" in "info/" beside it that records
+// where it came from. Every folder on the way is reached through descriptors without following a link, and
+// items move in and out with a rename that never replaces anything: nothing is copied, overwritten or lost.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "EngineError.h"
 
 namespace quarrow::platform {
 
-inline constexpr const char* kTrashFolderName = ".Trash";
+inline constexpr const char* kTrashLinkMessage =
+    "Your Trash folder passes through a symbolic link, so nothing was moved.";
+inline constexpr const char* kNotInTrashMessage = "This item isn’t in your Trash any more.";
+inline constexpr const char* kAlreadyInTrashMessage = "This item is already in your Trash.";
 
-// Moves the entry `name` of the open folder `parentFD` into the Trash of the open home folder `homeFD`
-// (whose path is `homePath`), under its own name or, when that is taken, "name 2", "name 3"… (before the
-// extension when there is one). Returns the item's new path. Throws SystemError when the Trash cannot be
-// opened or the move fails, for example across file systems; the item then stays where it was.
-std::optional<std::string> moveToTrash(int parentFD, const std::string& name, int homeFD,
-                                       const std::string& homePath);
+// The Trash could not be used as it stands (a link on its way, an item that is not in it); what() is the
+// sentence for the user.
+class TrashRefusal : public EngineError {
+public:
+    explicit TrashRefusal(const std::string& message) : EngineError(message) {}
+};
 
-// Moves the item at `from` to `to`, failing rather than replacing whatever is at `to`. Returns 0 or the
-// errno of the failure.
-int moveBack(const std::string& from, const std::string& to);
+// The folder that holds the items of the Trash of `home`: "$XDG_DATA_HOME/Trash/files" when XDG_DATA_HOME is
+// an absolute path, else "<home>/.local/share/Trash/files"; repeated slashes, "." and ".." steps and a
+// trailing slash taken out. Its info folder is "info" beside it.
+std::string trashFolder(std::string_view home);
 
-}  // namespace quarrow::platform
+// The Trash folder's path below `home` ("" when it does not lie inside the home folder).
+std::string trashFolderInside(std::string_view home);
+
+// Moves the entry `name` of the open folder `parentFD` into the Trash of `homePath` (open as `homeFD`),
+// creating the Trash's folders (mode 0700) when they are missing. `originalPath` is the item's absolute path,
+// recorded in its info file. The item keeps its name or, when that is taken, becomes "name 2", "name 3"…
+// (before the extension when there is one). Returns the item's new path in the Trash. Throws TrashRefusal
+// when a link lies on the way to the Trash or the item is one of the Trash's own entries, SystemError when a
+// folder cannot be made or the move fails (for
+// example across file systems); the item then stays where it was and no info file is left behind.
+std::optional<std::string> moveToTrash(int parentFD, const std::string& name, const std::string& originalPath,
+                                       int homeFD, const std::string& homePath);
+
+// Moves the Trash's item at `trashPath` (a path that moveToTrash returned) back as `name` into the open
+// folder `parentFD`, never over anything that is there now, then removes the item's info file. The Trash is
+// reached from `homeFD` (the open folder `homePath`) without following a link. Throws TrashRefusal or
+// SystemError when the item cannot go back; the item and its info file then stay in the Trash.
+void moveBackFromTrash(const std::string& trashPath, int homeFD, const std::string& homePath, int parentFD,
+                       const std::string& name);
+
+} // namespace quarrow::platform

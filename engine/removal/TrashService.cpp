@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 
 #include "removal/FolderChain.h"
 #include "SystemError.h"
@@ -97,7 +96,12 @@ Verdict verdict(std::string_view forTrashing, std::string_view home)
 std::optional<std::string> trash(std::string_view path)
 {
     const Location item = locate(path);
-    return g_trashMove.load(std::memory_order_relaxed)(item.parent.fd(), item.name, item.parent.homeFd(), item.home);
+    try {
+        return g_trashMove.load(std::memory_order_relaxed)(item.parent.fd(), item.name, item.path,
+                                                           item.parent.homeFd(), item.home);
+    } catch (const platform::TrashRefusal& refusal) {
+        throw TrashError::refused(refusal.what());
+    }
 }
 
 void deleteForever(std::string_view path)
@@ -112,11 +116,16 @@ RestoreResult restoreReporting(const std::vector<TrashedItem>& items)
 {
     RestoreResult result;
     for (const TrashedItem& item : items) {
-        if (const int error = platform::moveBack(item.trashURL, item.originalPath); error != 0) {
-            result.failedItems.push_back(item);
-            result.failures.push_back(item.originalPath + ": " + std::strerror(error));
-        } else {
+        try {
+            // The way back is checked as the way in was: the rule again, and the original folder reached
+            // without following a link, so that a folder swapped for a link since cannot redirect the item.
+            const Location place = locate(item.originalPath);
+            platform::moveBackFromTrash(item.trashURL, place.parent.homeFd(), place.home, place.parent.fd(),
+                                        place.name);
             result.restoredPaths.push_back(item.originalPath);
+        } catch (const EngineError& error) {
+            result.failedItems.push_back(item);
+            result.failures.push_back(item.originalPath + ": " + error.what());
         }
     }
     return result;

@@ -62,7 +62,8 @@ Verdict verdict(std::string_view forTrashing, std::string_view home);
 // Moves the item at `path` to the user's Trash and returns its new location, or nothing when the
 // platform does not report one. Acts on exactly the standardised path that the rule judged, reached
 // through descriptors from "/" without following any link. Throws TrashError when the rule or that walk
-// refuses, SystemError when the move fails or the path holds a NUL; nothing is touched then.
+// refuses or a link lies on the way to the Trash, SystemError when the move fails or the path holds a NUL;
+// nothing is touched then.
 std::optional<std::string> trash(std::string_view path);
 
 // Removes the item at `path` for good, a folder with everything inside it, under the same rule and walk
@@ -70,7 +71,9 @@ std::optional<std::string> trash(std::string_view path);
 // each entry that stayed is listed in the error).
 void deleteForever(std::string_view path);
 
-// Moves each item back to its original path, never over anything that is there now. Never throws.
+// Moves each item back to its original path, never over anything that is there now, under the same rule
+// and walk as trash(): a link on the way to the original folder or to the Trash fails that item, which then
+// stays in the Trash. Never throws.
 RestoreResult restoreReporting(const std::vector<TrashedItem>& items);
 // The number of items moved back.
 std::int64_t restore(const std::vector<TrashedItem>& items);
@@ -84,7 +87,8 @@ TrashContentsResult trashContents(std::string_view of);
 
 // The move into the Trash that trash() performs; tests replace it to stand for a platform that does not
 // report where the item went. Passing nullptr restores the platform's. Returns the previous one.
-using TrashMoveFunction = std::optional<std::string> (*)(int parentFD, const std::string& name, int homeFD,
+using TrashMoveFunction = std::optional<std::string> (*)(int parentFD, const std::string& name,
+                                                         const std::string& originalPath, int homeFD,
                                                          const std::string& homePath);
 TrashMoveFunction setTrashMoveForTesting(TrashMoveFunction fn) noexcept;
 

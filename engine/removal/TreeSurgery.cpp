@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/Paths.h"
+#include "platform/Trash.h"
 
 namespace quarrow::TreeSurgery {
 
@@ -155,19 +156,44 @@ std::int64_t reattachRestored(const std::vector<Removed>& removed, const std::ve
 void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view homePath)
 {
     if (delta == 0) return;
-    const auto nodes = chain(homePath, tree.root(), scanPath);
-    if (!nodes || nodes->empty()) return;
-    FileNode* home = nodes->back();
-    FileNode* trash = home->child(".Trash");
-    if (!trash) {
+    const std::string trashFolder = platform::trashFolder(homePath);
+    const std::string_view trashPath = trashFolder;
+    const std::string_view base = scanPath == "/" ? std::string_view() : scanPath;
+    const bool isRoot = trashPath == scanPath || trashPath == base;
+    if (!isRoot && (trashPath.size() <= base.size() || !trashPath.starts_with(base) || trashPath[base.size()] != '/'))
+        return;
+
+    std::vector<FileNode*> nodes{tree.root()};
+    const std::vector<std::string_view> names =
+        isRoot ? std::vector<std::string_view>() : platform::pathComponents(trashPath.substr(base.size() + 1));
+    std::size_t found = 0;
+    while (found < names.size()) {
+        FileNode* next = nodes.back()->child(names[found]);
+        if (!next) break;
+        nodes.push_back(next);
+        ++found;
+    }
+    if (found < names.size()) {
+        // A file where a folder of the way should be: the tree does not hold the Trash.
+        if (!nodes.back()->isDirectory()) return;
+        if (delta < 0) {
+            // Nothing was counted in a Trash the tree does not hold; the folders above still give the bytes up.
+            addToAll(nodes, nodes.size(), delta);
+            return;
+        }
+        // The move made the missing folders on disk; the tree gains them, empty, to take the bytes.
         Arena& arena = tree.mainArena();
-        trash = arena.makeNode(".Trash", true, 0, 0);
         Edits edits;
-        edits.append(home, trash);
+        for (std::size_t i = found; i < names.size(); ++i) {
+            FileNode* made = arena.makeNode(names[i], true, 0, 0);
+            edits.append(nodes.back(), made);
+            nodes.push_back(made);
+        }
         edits.publish(arena);
     }
+    FileNode* trash = nodes.back();
     trash->setSize(std::max<std::int64_t>(0, trash->size() + delta));
-    addToAll(*nodes, nodes->size(), delta);
+    addToAll(nodes, nodes.size() - 1, delta);
 }
 
 }  // namespace quarrow::TreeSurgery

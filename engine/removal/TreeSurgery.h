@@ -45,8 +45,9 @@ void reattach(const std::vector<Removed>& removed, FileTree& tree, std::string_v
 std::int64_t reattachRestored(const std::vector<Removed>& removed, const std::vector<std::string>& originalPaths,
                               FileTree& tree, std::string_view scanPath);
 
-// Adds `delta` bytes to the home folder's ".Trash" node (created when missing; never below 0) and to
-// every node above it. Nothing happens when the home folder is not in the tree.
+// Adds `delta` bytes to the node of the Trash folder of `homePath` (platform::trashFolder; never below 0) and
+// to every node above it. For bytes that went into the Trash, the folders of its path that the tree lacks are
+// added, empty, as the move made them on disk. Nothing happens when the Trash folder lies outside the tree.
 void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view homePath);
 
 }  // namespace quarrow::TreeSurgery

@@ -111,12 +111,13 @@ public slots:
 
         const QString home = homeFolder_.path() + QStringLiteral("/home");
         QDir().mkpath(home + QStringLiteral("/Documents"));
-        QDir().mkpath(home + QStringLiteral("/.Trash"));
-        for (const char* name : {"/Documents/a.txt", "/.Trash/b.zip"}) {
+        QDir().mkpath(home + QStringLiteral("/.local/share/Trash/files"));
+        for (const char* name : {"/Documents/a.txt", "/.local/share/Trash/files/b.zip"}) {
             QFile file(home + QLatin1StringView(name));
             if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(20000, 'x'));
         }
         qputenv("HOME", home.toUtf8());
+        qunsetenv("XDG_DATA_HOME");  // the Trash is the test home's own
         QDir().mkpath(QStringLiteral(QUARROW_QML_ARTEFACTS));
 
         app_ = std::make_unique<quarrow::QuarrowApp>(quarrow::AppState::Environment::system());

@@ -1,6 +1,6 @@
-// The application state after removals and Undo, over a real temporary home folder and its real Trash: the
-// published tree must agree with a new scan of the disk after every step, and the toasts must say exactly
-// what happened.
+// The application state after removals and Undo, over a real temporary home folder and its real Trash (the
+// desktop's, holding an item from before the scan): the published tree must agree with a new scan of the
+// disk after every step, but for the Trash's small info files, and the toasts must say exactly what happened.
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -76,16 +76,22 @@ class AppStateRemovalTest : public QObject {
     }
 
     // The paths whose sizes in the published tree differ from a new scan of the disk, with both sizes (-1 for
-    // a path that is not there).
+    // a path that is not there). The info files a move writes beside the Trash folder are left out: the tree
+    // learns of them with the next scan.
     QStringList disagreements(const AppState& state) const
     {
         const ParallelScan::Result fresh = ParallelScan::scan(state.treePath());
+        const std::string info = at(".local/share/Trash/info");
+        const std::int64_t infoGrowth = std::max<std::int64_t>(0, sizeAt(fresh.root, state.treePath(), info)) -
+                                        std::max<std::int64_t>(0, sizeAt(state.root(), state.treePath(), info));
         QStringList differ;
         for (const char* relative : {"", "Documents", "Documents/report.pdf", "Documents/notes.txt", "Downloads",
-                                     "Downloads/movie.mov", ".Trash", "proj", "proj/node_modules"}) {
+                                     "Downloads/movie.mov", ".local", ".local/share/Trash/files", "proj",
+                                     "proj/node_modules"}) {
             const std::string path = at(relative);
             const std::int64_t shown = sizeAt(state.root(), state.treePath(), path);
-            const std::int64_t onDisk = sizeAt(fresh.root, state.treePath(), path);
+            std::int64_t onDisk = sizeAt(fresh.root, state.treePath(), path);
+            if (onDisk > 0 && (*relative == '\0' || std::string_view(relative) == ".local")) onDisk -= infoGrowth;
             if (shown != onDisk)
                 differ << QStringLiteral("%1: %2 shown, %3 on disk").arg(relative).arg(shown).arg(onDisk);
         }
@@ -110,7 +116,9 @@ private slots:
         home_->file("Documents/report.pdf", 200'000);
         home_->file("Documents/notes.txt", 8192);
         home_->file("Downloads/movie.mov", 300'000);
-        home_->file(".Trash/old.zip", 120'000);
+        // Moved to the Trash by the desktop before the scan.
+        home_->file(".local/share/Trash/files/old.zip", 120'000);
+        home_->file(".local/share/Trash/info/old.zip.trashinfo", 70);
         home_->file("Library/Caches/c.bin", 64'000);
         home_->file("proj/node_modules/big.bin", DevJunkScan::kNodeModulesMinimum + 1);
         snapshotCounts_ = 0;

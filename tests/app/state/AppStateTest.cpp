@@ -62,6 +62,7 @@ class AppStateTest : public QObject {
     std::unique_ptr<TempTree> fixture_;
     std::string home_;
     QByteArray savedHome_;
+    QByteArray savedDataHome_;
     std::shared_ptr<ManualClock> clock_;
     std::atomic<int> probeCalls_{0};
     bool probeAnswer_ = true;
@@ -93,18 +94,23 @@ private slots:
         fixture_ = std::make_unique<TempTree>();
         fixture_->file("home/Documents/report.pdf", 200'000);
         fixture_->file("home/Documents/notes.txt", 8192);
-        fixture_->file("home/.Trash/old.zip", 120'000);
+        // Moved to the desktop's Trash before the scan.
+        fixture_->file("home/.local/share/Trash/files/old.zip", 120'000);
+        fixture_->file("home/.local/share/Trash/info/old.zip.trashinfo", 70);
         fixture_->file("home/Library/Caches/c.bin", 64'000);
         fixture_->file("home/proj/node_modules/big.bin", DevJunkScan::kNodeModulesMinimum + 1);
         fixture_->file("elsewhere/x.bin", 4096);
         home_ = fixture_->at("home");
         savedHome_ = qgetenv("HOME");
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("HOME", QByteArray::fromStdString(home_));
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void cleanupTestCase()
     {
         qputenv("HOME", savedHome_);
+        if (!savedDataHome_.isNull()) qputenv("XDG_DATA_HOME", savedDataHome_);
         fixture_.reset();
     }
 
@@ -171,10 +177,12 @@ private slots:
         QCOMPARE(state.treePath(), home_);
         QCOMPARE(state.homeNode(), state.root());
         QCOMPARE(state.section(), AppState::Section::systemData);
-        QCOMPARE(state.stats()->fileCount, 5);
-        QCOMPARE(state.progressFiles(), 5);
+        QCOMPARE(state.stats()->fileCount, 6);
+        QCOMPARE(state.progressFiles(), 6);
         QCOMPARE(state.progressBytes(), state.stats()->totalBytes);
-        QCOMPARE(state.trashBytes(), TempTree::allocated(fixture_->at("home/.Trash/old.zip")));
+        const std::int64_t trashed = TempTree::allocated(fixture_->at("home/.local/share/Trash/files/old.zip"));
+        const std::int64_t record = TempTree::allocated(fixture_->at("home/.local/share/Trash/info/old.zip.trashinfo"));
+        QCOMPARE(state.trashBytes(), trashed);
         QCOMPARE(state.treeVersion(), 1);
         QVERIFY(state.scanDate().isValid());
 
@@ -184,6 +192,17 @@ private slots:
         QVERIFY(!state.categoryTotals().empty());
         QCOMPARE(state.devJunkItems().size(), std::size_t(1));
         QCOMPARE(state.devJunkItems()[0].path, home_ + "/proj/node_modules");
+        // The Trash counts once, as the Trash: not in ".local", a hidden tool folder, as well.
+        const auto bytesOf = [&](Category category) {
+            for (const CategoryTotal& total : state.categoryTotals())
+                if (total.category == category) return total.bytes;
+            return std::int64_t(0);
+        };
+        QCOMPARE(bytesOf(Category::trash), trashed);
+        QCOMPARE(bytesOf(Category::devJunk),
+                 TempTree::allocated(fixture_->at("home/proj/node_modules/big.bin")) + record);
+        QCOMPARE(state.report()->rows[5].id, std::string("hidden-tools"));
+        QCOMPARE(state.report()->rows[5].bytes, std::optional<std::int64_t>(record));
     }
 
     void sectionFollowsTheHomeNode_data()

@@ -117,9 +117,9 @@ private slots:
 
         QTest::newRow("photo library is a photo folder first")
             << "Photos Library.photoslibrary" << true << qint64(3) << photos;
-        QTest::newRow(".Trash before hidden folders")
+        QTest::newRow("a home folder's .Trash is no Trash here")
             << ".Trash" << true << qint64(3)
-            << QString::fromUtf8("Already deleted — empty the Trash in Finder to actually free this space.");
+            << QString::fromUtf8("A hidden folder used by some tool — invisible in Finder by default.");
         QTest::newRow("an application") << "Xcode.app" << true << qint64(3)
                                         << "An application. Click Reveal to see it in Finder.";
         QTest::newRow("another photo library") << "Old.photoslibrary" << true << qint64(3)
@@ -196,6 +196,47 @@ private slots:
         QFETCH(qint64, childCount);
         QFETCH(QString, sentence);
         QCOMPARE(quarrow::plainDescription(name, isDirectory, childCount), sentence);
+    }
+
+    // The Trash is told by its path: the desktop's Trash folder, wherever XDG_DATA_HOME puts it.
+    void plainDescriptionOfTheTrashFolder_data()
+    {
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("isTrash");
+        QTest::newRow("the default Trash") << QByteArray() << "/Users/ana/.local/share/Trash/files" << true;
+        QTest::newRow("a folder of that name elsewhere") << QByteArray() << "/Users/ana/files" << false;
+        QTest::newRow("the folder above it") << QByteArray() << "/Users/ana/.local/share/Trash" << false;
+        QTest::newRow("the Trash of XDG_DATA_HOME") << QByteArray("/data/ana") << "/data/ana/Trash/files" << true;
+        QTest::newRow("the default, with XDG_DATA_HOME set")
+            << QByteArray("/data/ana") << "/Users/ana/.local/share/Trash/files" << false;
+        QTest::newRow("a relative XDG_DATA_HOME is ignored")
+            << QByteArray("data") << "/Users/ana/.local/share/Trash/files" << true;
+    }
+    void plainDescriptionOfTheTrashFolder()
+    {
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QString, path);
+        QFETCH(bool, isTrash);
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", "/Users/ana");
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        const QString trash = QString::fromUtf8("Already deleted — empty the Trash in Finder to actually free this space.");
+        const QString name = path.section(u'/', -1);
+        const QString described = quarrow::plainDescription(name, true, 3, path);
+        const QString byName = quarrow::plainDescription(name, true, 3);
+        qputenv("HOME", savedHome);
+        if (savedDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome);
+        QCOMPARE(described == trash, isTrash);
+        QCOMPARE(described, isTrash ? trash : byName);
+        QVERIFY(byName != trash);
     }
 
     void fileIcon_data()

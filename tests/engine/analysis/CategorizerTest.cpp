@@ -127,7 +127,7 @@ TEST(CategorizerTest, EveryBranchOfTheHomeFolderLandsInItsCategory)
         {dir("Desktop", {file("clip.mov", 10)}), Category::documents},
         {dir("Downloads", {file("a.jpg", 10)}), Category::downloads},
         {dir("Applications", {file("x", 10)}), Category::apps},
-        {dir(".Trash", {file("a.jpg", 10)}), Category::trash},
+        {dir(".Trash", {file("a.jpg", 10)}), Category::photosVideos},  // a folder like any other here
         {file("Pictures", 10), Category::photosVideos},  // a file is judged by its name like a folder
         {file(".npm", 10), Category::devJunk},
         {dir(".npm", {file("a.pdf", 10)}), Category::devJunk},
@@ -181,6 +181,51 @@ TEST(CategorizerTest, TotalsAreLargestFirstAndEqualTotalsKeepCaseOrder)
     EXPECT_EQ(Categorizer::homeTotals(*t.root), expected);
 }
 
+// The Trash folder lies deep in a folder that counts whole or is walked: its bytes count in the Trash, once.
+TEST(CategorizerTest, TheTrashFolderCountsOnceWhereverItLies)
+{
+    const auto trashOf = [](std::int64_t bytes) {
+        return dir("Trash", {dir("files", {file("old.iso", bytes), dir("node_modules", {file("x.js", 1)})}),
+                             dir("info", {file("old.iso.trashinfo", 4)})});
+    };
+    struct Case {
+        const char* what;
+        NodeSpec child;
+        const char* trashPath;
+        std::vector<CategoryTotal> expected;
+    };
+    const Case cases[] = {
+        {"in .local, developer junk",
+         dir(".local", {dir("share", {trashOf(900), file("state", 6)})}),
+         ".local/share/Trash/files",
+         {{Category::trash, 901}, {Category::devJunk, 10}}},
+        {"in a folder walked generically",
+         dir("data", {trashOf(900), file("notes.txt", 6)}),
+         "data/Trash/files",
+         {{Category::trash, 901}, {Category::documents, 6}, {Category::other, 4}}},
+        {"in Library, system data",
+         dir("Library", {dir("Data", {trashOf(900)})}),
+         "Library/Data/Trash/files",
+         {{Category::trash, 901}, {Category::systemData, 4}}},
+        {"in Documents",
+         dir("Documents", {trashOf(900), file("a.pdf", 50)}),
+         "Documents/Trash/files",
+         {{Category::trash, 901}, {Category::documents, 54}}},
+        {"not in the tree",
+         dir(".local", {dir("share", {file("state", 6)})}),
+         ".local/share/Trash/files",
+         {{Category::devJunk, 6}}},
+        {"outside the home folder",
+         dir(".local", {dir("share", {trashOf(900)})}),
+         "",
+         {{Category::devJunk, 905}}},
+    };
+    for (const Case& c : cases) {
+        auto t = SyntheticTree::build(dir("ann", {c.child}));
+        EXPECT_EQ(Categorizer::homeTotals(*t.root, c.trashPath), c.expected) << c.what;
+    }
+}
+
 TEST(CategorizerTest, EmptyHomeGivesNoTotals)
 {
     EXPECT_TRUE(Categorizer::homeTotals(*SyntheticTree::build(dir("ann")).root).empty());
@@ -194,7 +239,7 @@ TEST(CategorizerTest, DisplayCategoryOfTopLevelNames)
     const std::pair<const char*, Category> cases[] = {
         {"Pictures", Category::photosVideos}, {"Movies", Category::photosVideos}, {"Music", Category::music},
         {"Documents", Category::documents},   {"Desktop", Category::documents},   {"Downloads", Category::downloads},
-        {"Applications", Category::apps},     {".Trash", Category::trash},        {"Library", Category::systemData},
+        {"Applications", Category::apps},     {".Trash", Category::other},         {"Library", Category::systemData},
         {".npm", Category::devJunk},          {".local", Category::devJunk},      {"node_modules", Category::other},
         {"library", Category::other},         {"Projects", Category::other},      {".cache2", Category::other},
     };

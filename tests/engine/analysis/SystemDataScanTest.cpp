@@ -152,6 +152,21 @@ TEST(SystemDataScanTest, FullHomeGivesNineRowsInOrder)
     EXPECT_EQ(report.totalBytes, 103 + 12 + 11 + 13 + 17 + 121 + 52 + 50);
 }
 
+TEST(SystemDataScanTest, TheTrashInsideAHiddenToolFolderIsNotCountedAsItsCache)
+{
+    auto t = SyntheticTree::build(
+        dir("ann", {dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old.iso", 900)}),
+                                                               dir("info", {file("old.iso.trashinfo", 4)})}),
+                                                 file("recent.xbel", 6)})}),
+                    dir(".npm", {file("x", 20)})}));
+    const SystemDataReport report =
+        SystemDataScan::build(*t.root, kHome, [] { return std::nullopt; }, ".local/share/Trash/files");
+    EXPECT_EQ(row(report, "hidden-tools").bytes, 20 + 10);
+    EXPECT_EQ(row(report, "hidden-tools").detail, ".local  .npm");
+    // Without a Trash there, the folder counts whole.
+    EXPECT_EQ(row(buildWith(*t.root), "hidden-tools").bytes, 20 + 910);
+}
+
 TEST(SystemDataScanTest, HomeWithoutLibrary)
 {
     auto t = SyntheticTree::build(dir("ann", {dir("Documents", {file("a", 5)})}));

@@ -228,18 +228,18 @@ private:
 
 std::string g_removeAfterFirstMove;
 
-std::optional<std::string> moveThenRemoveAnother(int parentFD, const std::string& name, int homeFD,
-                                                 const std::string& homePath)
+std::optional<std::string> moveThenRemoveAnother(int parentFD, const std::string& name, const std::string& originalPath,
+                                                 int homeFD, const std::string& homePath)
 {
-    std::optional<std::string> location = platform::moveToTrash(parentFD, name, homeFD, homePath);
+    std::optional<std::string> location = platform::moveToTrash(parentFD, name, originalPath, homeFD, homePath);
     if (!g_removeAfterFirstMove.empty()) ::unlink(std::exchange(g_removeAfterFirstMove, {}).c_str());
     return location;
 }
 
-std::optional<std::string> moveWithoutLocation(int parentFD, const std::string& name, int homeFD,
-                                               const std::string& homePath)
+std::optional<std::string> moveWithoutLocation(int parentFD, const std::string& name, const std::string& originalPath,
+                                               int homeFD, const std::string& homePath)
 {
-    platform::moveToTrash(parentFD, name, homeFD, homePath);
+    platform::moveToTrash(parentFD, name, originalPath, homeFD, homePath);
     return std::nullopt;
 }
 

@@ -123,12 +123,17 @@ TEST_F(TrashServiceTest, TrashMovesTheItemIntoAPrivateTrashFolderAndSaysWhere)
     h.file("Documents/report.pdf", 8192);
     const std::optional<std::string> location = trash(h.at("Documents/report.pdf"));
     ASSERT_TRUE(location);
-    EXPECT_EQ(*location, h.at(".Trash/report.pdf"));
+    EXPECT_EQ(*location, h.trash() + "/report.pdf");
     EXPECT_FALSE(TempHome::exists(h.at("Documents/report.pdf")));
     EXPECT_EQ(testing::TempTree::allocated(*location), 8192);
-    struct stat st;
-    ASSERT_EQ(::stat(h.at(".Trash").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(TempHome::exists(h.trashInfo() + "/report.pdf.trashinfo"));
+    // Every folder the move made is the user's alone.
+    for (const char* made : {".local", ".local/share", ".local/share/Trash", ".local/share/Trash/files",
+                             ".local/share/Trash/info"}) {
+        struct stat st;
+        ASSERT_EQ(::stat(h.at(made).c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+    }
 }
 
 TEST_F(TrashServiceTest, ATakenNameInTheTrashGetsAVariantAndNothingIsReplaced)
@@ -144,22 +149,28 @@ TEST_F(TrashServiceTest, ATakenNameInTheTrashGetsAVariantAndNothingIsReplaced)
             writeText(h.at(name), "copy " + std::to_string(i));
             const std::optional<std::string> location = trash(h.at(name));
             ASSERT_TRUE(location) << name;
-            EXPECT_EQ(*location, h.at(std::string(".Trash/") + expected[i])) << name;
+            EXPECT_EQ(*location, h.trash() + "/" + expected[i]) << name;
         }
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(readText(h.at(std::string(".Trash/") + expected[i])), "copy " + std::to_string(i)) << name;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(readText(h.trash() + "/" + expected[i]), "copy " + std::to_string(i)) << name;
+            EXPECT_TRUE(TempHome::exists(h.trashInfo() + "/" + expected[i] + ".trashinfo")) << name;
+        }
     }
 }
 
-TEST_F(TrashServiceTest, ALongNameIsShortenedToMakeItsVariantFit)
+TEST_F(TrashServiceTest, ALongNameIsShortenedToMakeItsVariantAndItsInfoFileFit)
 {
+    // The info file adds ".trashinfo" to the name, so a name in the Trash has 245 bytes at most.
     const std::string name = std::string(250, 'n') + ".txt";
     h.file(name);
-    ASSERT_TRUE(trash(h.at(name)));
+    const std::optional<std::string> first = trash(h.at(name));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, h.trash() + "/" + std::string(241, 'n') + ".txt");
     h.file(name);
     const std::optional<std::string> second = trash(h.at(name));
     ASSERT_TRUE(second);
-    EXPECT_EQ(*second, h.at(".Trash/" + std::string(249, 'n') + " 2.txt"));
+    EXPECT_EQ(*second, h.trash() + "/" + std::string(239, 'n') + " 2.txt");
+    EXPECT_TRUE(TempHome::exists(h.trashInfo() + "/" + std::string(239, 'n') + " 2.txt.trashinfo"));
 }
 
 TEST_F(TrashServiceTest, RefusedPathsRaiseTheRulesSentenceAndStayPut)
@@ -184,7 +195,7 @@ TEST_F(TrashServiceTest, RefusedPathsRaiseTheRulesSentenceAndStayPut)
     }
     EXPECT_TRUE(TempHome::exists(h.at("Library/Preferences/a.plist")));
     EXPECT_TRUE(TempHome::exists(h.outside() + "/x"));
-    EXPECT_FALSE(TempHome::exists(h.at(".Trash")));
+    EXPECT_FALSE(TempHome::exists(h.at(".local")));
 }
 
 TEST_F(TrashServiceTest, ActsOnTheStandardisedPathThatWasJudged)
@@ -194,8 +205,8 @@ TEST_F(TrashServiceTest, ActsOnTheStandardisedPathThatWasJudged)
     const std::optional<std::string> first = trash(h.at("Documents/./a.txt/"));
     const std::optional<std::string> second = trash("~/b.txt");
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(*first, h.at(".Trash/a.txt"));
-    EXPECT_EQ(*second, h.at(".Trash/b.txt"));
+    EXPECT_EQ(*first, h.trash() + "/a.txt");
+    EXPECT_EQ(*second, h.trash() + "/b.txt");
     EXPECT_FALSE(TempHome::exists(h.at("Documents/a.txt")));
     EXPECT_FALSE(TempHome::exists(h.at("b.txt")));
 }
@@ -255,13 +266,32 @@ TEST_F(TrashServiceTest, AHomeFolderThatIsNotARealFolderRefusesEverything)
     EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
 }
 
-TEST_F(TrashServiceTest, ALinkedTrashIsNeverUsed)
+TEST_F(TrashServiceTest, ALinkAnywhereOnTheWayToTheTrashRefusesTheMove)
 {
-    h.file("a.txt");
-    h.symlink(h.outside(), ".Trash");
-    EXPECT_THROW(trash(h.at("a.txt")), SystemError);
-    EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
-    EXPECT_FALSE(TempHome::exists(h.outside() + "/a.txt"));
+    // Each link points at a folder that holds the rest of the Trash's way, so that following it would work.
+    const char* const links[] = {".local", ".local/share", ".local/share/Trash", ".local/share/Trash/files",
+                                 ".local/share/Trash/info"};
+    for (const std::string link : links) {
+        TempHome fresh;
+        fresh.file("a.txt");
+        fresh.tree().mkdir("outside/local/share/Trash/files");
+        fresh.tree().mkdir("outside/local/share/Trash/info");
+        const std::string target = fresh.outside() + "/local" + link.substr(std::string(".local").size());
+        const std::size_t slash = link.rfind('/');
+        if (slash != std::string::npos) fresh.mkdir(link.substr(0, slash));
+        if (link.ends_with("/files")) fresh.mkdir(".local/share/Trash/info");
+        if (link.ends_with("/info")) fresh.mkdir(".local/share/Trash/files");
+        fresh.symlink(target, link);
+        try {
+            trash(fresh.at("a.txt"));
+            ADD_FAILURE() << link << ": moved through the link";
+        } catch (const TrashError& e) {
+            EXPECT_STREQ(e.what(), "Your Trash folder passes through a symbolic link, so nothing was moved.") << link;
+        }
+        EXPECT_TRUE(TempHome::exists(fresh.at("a.txt"))) << link;
+        EXPECT_FALSE(TempHome::exists(fresh.outside() + "/local/share/Trash/files/a.txt")) << link;
+        EXPECT_FALSE(TempHome::exists(fresh.outside() + "/local/share/Trash/info/a.txt.trashinfo")) << link;
+    }
 }
 
 TEST_F(TrashServiceTest, APathHoldingANulIsNeverActedOn)
@@ -291,7 +321,7 @@ TEST_F(TrashServiceTest, APathHoldingANulIsNeverActedOn)
     EXPECT_EQ(contents.failed, 1);
     EXPECT_TRUE(TempHome::exists(h.at("Library/Preferences/a.plist")));
     EXPECT_TRUE(TempHome::exists(h.at("Documents/keep.txt")));
-    EXPECT_FALSE(TempHome::exists(h.at(".Trash")));
+    EXPECT_FALSE(TempHome::exists(h.at(".local")));
 }
 
 TEST_F(TrashServiceTest, AMissingItemFailsWithTheSystemsMessage)
@@ -421,21 +451,36 @@ TEST_F(TrashServiceTest, RestoreCountsWhatCameBack)
     h.file("Documents/b.txt");
     std::vector<TrashedItem> items = {{h.at("Documents/a.txt"), *trash(h.at("Documents/a.txt"))},
                                       {h.at("Documents/b.txt"), *trash(h.at("Documents/b.txt"))}};
-    items.push_back({h.at("gone/c.txt"), h.at(".Trash/never-there")});
+    items.push_back({h.at("gone/c.txt"), h.trash() + "/never-there"});
     EXPECT_EQ(restore(items), 2);
     EXPECT_TRUE(TempHome::exists(h.at("Documents/a.txt")));
 }
 
 TEST_F(TrashServiceTest, RestoreAcrossFileSystemsFailsWithoutCopying)
 {
-    struct stat shm, home;
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(h.home().c_str(), &home) != 0 || shm.st_dev == home.st_dev)
-        GTEST_SKIP() << "no second file system at /dev/shm";
+    h.file("mnt/a.txt");
+    const TrashedItem item{h.at("mnt/a.txt"), *trash(h.at("mnt/a.txt"))};
+    const std::string home = h.home();
+    const int status = testing::inPrivateMountNamespace([&] {
+        if (::mount("none", (home + "/mnt").c_str(), "tmpfs", 0, nullptr) != 0) return testing::kNoMountNamespace;
+        const RestoreResult result = restoreReporting({item});
+        if (result.failures != std::vector<std::string>{item.originalPath + ": Invalid cross-device link"}) return 1;
+        if (TempHome::exists(item.originalPath)) return 2;
+        return 0;
+    });
+    if (status == testing::kNoMountNamespace) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(TempHome::exists(item.trashURL));
+    EXPECT_TRUE(TempHome::exists(h.trashInfo() + "/a.txt.trashinfo"));
+}
+
+TEST_F(TrashServiceTest, RestoreOutsideTheHomeFolderIsRefusedByTheRule)
+{
     h.file("a.txt");
-    const std::string elsewhere = "/dev/shm/quarrow-restore-" + std::to_string(::getpid());
+    const std::string elsewhere = h.outside() + "/a.txt";
     const TrashedItem item{elsewhere, *trash(h.at("a.txt"))};
     const RestoreResult result = restoreReporting({item});
-    EXPECT_EQ(result.failures, std::vector<std::string>{elsewhere + ": Invalid cross-device link"});
+    EXPECT_EQ(result.failures, std::vector<std::string>{elsewhere + ": " + kOutside});
     EXPECT_FALSE(TempHome::exists(elsewhere));
     EXPECT_TRUE(TempHome::exists(item.trashURL));
 }
@@ -453,9 +498,16 @@ TEST_F(TrashServiceTest, TrashContents)
     h.file("Library/Caches/blob");
     h.mkdir("Library/Fonts");
     const TrashContentsResult library = trashContents(h.at("Library"));
-    EXPECT_EQ(library.trashed, (std::vector<TrashedItem>{{h.at("Library/Caches"), h.at(".Trash/Caches")}}));
+    EXPECT_EQ(library.trashed, (std::vector<TrashedItem>{{h.at("Library/Caches"), h.trash() + "/Caches"}}));
     EXPECT_EQ(library.failed, 1);
     EXPECT_TRUE(TempHome::exists(h.at("Library/Fonts")));
+
+    // One info file for each item that went.
+    for (const char* name : {"a.txt", "b", "c.txt"}) h.file(std::string("Downloads/") + name);
+    const TrashContentsResult downloads = trashContents(h.at("Downloads"));
+    EXPECT_EQ(downloads.trashed.size(), 3u);
+    for (const char* name : {"a.txt", "b", "c.txt"})
+        EXPECT_TRUE(TempHome::exists(h.trashInfo() + "/" + name + ".trashinfo")) << name;
 }
 
 }  // namespace

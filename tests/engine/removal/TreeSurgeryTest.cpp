@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -144,32 +145,71 @@ TEST(TreeSurgeryTest, ReattachGivesAFolderWithoutChildrenAListOfOne)
 
 TEST(TreeSurgeryTest, AdjustTrash)
 {
+    const std::string homePath = "/Users/ann";
+    const char* const dataHome = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> savedDataHome = dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
+    ::unsetenv("XDG_DATA_HOME");
     {
+        // No Trash in the tree: a move makes its folders, the bytes land in the deepest.
         SyntheticTree t = SyntheticTree::build(dir("/", {dir("Users", {home()})}));
-        adjustTrash(0, *t.tree, "/", "/Users/ann");
-        EXPECT_EQ(nodeAt(t.root, "Users/ann/.Trash"), nullptr);
+        adjustTrash(0, *t.tree, "/", homePath);
+        EXPECT_EQ(nodeAt(t.root, "Users/ann/.local"), nullptr);
 
-        adjustTrash(500, *t.tree, "/", "/Users/ann");
-        FileNode* trash = nodeAt(t.root, "Users/ann/.Trash");
+        adjustTrash(500, *t.tree, "/", homePath);
+        FileNode* trash = nodeAt(t.root, "Users/ann/.local/share/Trash/files");
         ASSERT_NE(trash, nullptr);
         EXPECT_TRUE(trash->isDirectory());
         EXPECT_FALSE(trash->hasChildren());
         EXPECT_EQ(trash->size(), 500);
-        EXPECT_EQ(childNames(nodeAt(t.root, "Users/ann")).back(), ".Trash");
+        for (const char* made : {"Users/ann/.local", "Users/ann/.local/share", "Users/ann/.local/share/Trash"})
+            EXPECT_EQ(nodeAt(t.root, made)->size(), 500) << made;
+        EXPECT_EQ(childNames(nodeAt(t.root, "Users/ann")).back(), ".local");
         EXPECT_EQ(t.root->size(), 1105);
         EXPECT_EQ(nodeAt(t.root, "Users/ann")->size(), 1105);
 
-        adjustTrash(-800, *t.tree, "/", "/Users/ann");
+        adjustTrash(-800, *t.tree, "/", homePath);
         EXPECT_EQ(trash->size(), 0);
         EXPECT_EQ(t.root->size(), 305);
         EXPECT_EQ(childNames(nodeAt(t.root, "Users/ann")).size(), 4u);
     }
     {
-        SyntheticTree t = SyntheticTree::build(dir("Documents", {file("a", 100)}));
-        adjustTrash(500, *t.tree, "/Users/ann/Documents", "/Users/ann");
-        EXPECT_EQ(t.root->size(), 100);
-        EXPECT_EQ(childNames(t.root), std::vector<std::string>{"a"});
+        // A Trash the scan found, with what the desktop put there before: it grows, and only it.
+        SyntheticTree t = SyntheticTree::build(
+            dir("ann", {dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old", 70)}),
+                                                                   dir("info", {file("old.trashinfo", 4)})}),
+                                                     file("other", 6)})})}));
+        adjustTrash(30, *t.tree, "/Users/ann", homePath);
+        EXPECT_EQ(nodeAt(t.root, ".local/share/Trash/files")->size(), 100);
+        EXPECT_EQ(nodeAt(t.root, ".local/share/Trash/info")->size(), 4);
+        EXPECT_EQ(nodeAt(t.root, ".local/share")->size(), 110);
+        EXPECT_EQ(t.root->size(), 110);
+        EXPECT_EQ(childNames(nodeAt(t.root, ".local/share/Trash/files")), std::vector<std::string>{"old"});
     }
+    {
+        // Scanned where the Trash is not, or with a file in the way: nothing changes.
+        SyntheticTree documents = SyntheticTree::build(dir("Documents", {file("a", 100)}));
+        adjustTrash(500, *documents.tree, "/Users/ann/Documents", homePath);
+        EXPECT_EQ(documents.root->size(), 100);
+        EXPECT_EQ(childNames(documents.root), std::vector<std::string>{"a"});
+
+        SyntheticTree blocked = SyntheticTree::build(dir("ann", {file(".local", 10)}));
+        adjustTrash(500, *blocked.tree, "/Users/ann", homePath);
+        EXPECT_EQ(blocked.root->size(), 10);
+        EXPECT_EQ(childNames(blocked.root), std::vector<std::string>{".local"});
+    }
+    {
+        // The Trash of an absolute XDG_DATA_HOME.
+        ::setenv("XDG_DATA_HOME", "/Users/ann/data", 1);
+        SyntheticTree t = SyntheticTree::build(dir("ann", {dir("data", {dir("Trash", {dir("files")})})}));
+        adjustTrash(40, *t.tree, "/Users/ann", homePath);
+        EXPECT_EQ(nodeAt(t.root, "data/Trash/files")->size(), 40);
+        EXPECT_EQ(nodeAt(t.root, ".local"), nullptr);
+        EXPECT_EQ(t.root->size(), 40);
+    }
+    if (savedDataHome)
+        ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(TreeSurgeryTest, CuttingManyChildrenOfOneFolderBuildsOneNewArray)

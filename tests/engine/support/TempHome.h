@@ -1,5 +1,6 @@
-// A real temporary home folder for removal tests: HOME points at it while the object lives, and a
-// sibling folder stands for everything outside the home folder. No symbolic link lies above either.
+// A real temporary home folder for removal tests: HOME points at it while the object lives (and
+// XDG_DATA_HOME is unset, so that the Trash is the home folder's own), and a sibling folder stands for
+// everything outside the home folder. No symbolic link lies above either.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,19 +20,22 @@ public:
         tree_.mkdir("home");
         tree_.mkdir("outside");
         if (const char* old = std::getenv("HOME")) oldHome_ = old;
+        if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old;
         ::setenv("HOME", home().c_str(), 1);
+        ::unsetenv("XDG_DATA_HOME");
     }
     ~TempHome()
     {
-        if (oldHome_)
-            ::setenv("HOME", oldHome_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
+        restore("HOME", oldHome_);
+        restore("XDG_DATA_HOME", oldDataHome_);
     }
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
 
     std::string home() const { return tree_.at("home"); }
+    // The desktop's Trash of this home folder, and the info folder beside it.
+    std::string trash() const { return at(".local/share/Trash/files"); }
+    std::string trashInfo() const { return at(".local/share/Trash/info"); }
     std::string outside() const { return tree_.at("outside"); }
     // A path below the home folder, "" for the home folder itself.
     std::string at(const std::string& relative) const { return relative.empty() ? home() : home() + "/" + relative; }
@@ -51,8 +55,17 @@ public:
     }
 
 private:
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
     TempTree tree_;
     std::optional<std::string> oldHome_;
+    std::optional<std::string> oldDataHome_;
 };
 
 }  // namespace quarrow::testing

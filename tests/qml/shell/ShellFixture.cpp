@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QMetaObject>
 
@@ -14,6 +15,7 @@ ShellFixture::ShellFixture()
 {
     // The product takes the home folder from the platform; the tests give it one of their own.
     qputenv("HOME", homeDir_.path().toUtf8());
+    qunsetenv("XDG_DATA_HOME");
     AppState::Environment environment = AppState::Environment::system();
     environment.diskAccessConfirmed = [this] {
         ++probeCount_;
@@ -30,11 +32,25 @@ ShellFixture::ShellFixture()
 
 ShellFixture::~ShellFixture()
 {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("trash"));
     releaseScan();
     state_.reset();
 }
 
 QString ShellFixture::home() const { return homeDir_.path(); }
+
+void ShellFixture::recordOpenedUrls(bool desktopKnowsTrash)
+{
+    openedUrls_.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "urlOpened");
+    if (desktopKnowsTrash)
+        QDesktopServices::setUrlHandler(QStringLiteral("trash"), this, "urlOpened");
+    else
+        QDesktopServices::unsetUrlHandler(QStringLiteral("trash"));
+}
+
+void ShellFixture::urlOpened(const QUrl& url) { openedUrls_ << url.toString(); }
 
 QString ShellFixture::artefactDir() const
 {
@@ -124,13 +140,16 @@ ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelS
     }
     const std::string name = path == "/" ? std::string() : QDir(QString::fromStdString(path)).dirName().toStdString();
     NodeSpec layout = dir(name, {dir("Documents", {file("report.pdf", 2'000'000)}), file("notes.txt", 40'000)});
-    if (trashBytes > 0) layout.children.push_back(dir(".Trash", {file("old.dmg", trashBytes)}));
+    // What the desktop moved to its Trash before the scan.
+    if (trashBytes > 0)
+        layout.children.push_back(
+            dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old.dmg", trashBytes)})})})}));
     SyntheticTree built = SyntheticTree::build(layout);
     ParallelScan::Result result;
     result.tree = built.tree;
     result.root = built.root;
     result.stats.fileCount = trashBytes > 0 ? 3 : 2;
-    result.stats.directoryCount = trashBytes > 0 ? 3 : 2;
+    result.stats.directoryCount = trashBytes > 0 ? 6 : 2;
     result.stats.skippedCount = skipped;
     result.stats.totalBytes = built.root->size();
     return result;

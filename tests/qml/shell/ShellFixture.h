@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -23,6 +24,8 @@ class ShellFixture : public QObject {
     Q_PROPERTY(QString home READ home CONSTANT)
     Q_PROPERTY(QString artefactDir READ artefactDir CONSTANT)
     Q_PROPERTY(int probeCount READ probeCount NOTIFY probeCountChanged)
+    // What the application asked the desktop to open since recordOpenedUrls().
+    Q_PROPERTY(QStringList openedUrls READ openedUrls)
 
 public:
     ShellFixture();
@@ -31,6 +34,7 @@ public:
     QString home() const;
     QString artefactDir() const;
     int probeCount() const { return probeCount_.load(); }
+    QStringList openedUrls() const { return openedUrls_; }
 
     AppState& state() { return *state_; }
 
@@ -47,6 +51,9 @@ public:
     Q_INVOKABLE void failNextScan();
     Q_INVOKABLE void reportProgress(qint64 files, qint64 bytes);
     Q_INVOKABLE void releaseScan();
+    // Records the locations opened from now on, standing for a desktop whose file manager opens "trash:" or
+    // one that knows no such location.
+    Q_INVOKABLE void recordOpenedUrls(bool desktopKnowsTrash);
     // Real folders under the home folder, for what reads the file system itself (the folder chooser); each
     // name is a path relative to the home folder. False when one could not be made.
     Q_INVOKABLE bool makeFolders(const QStringList& relativePaths);
@@ -55,6 +62,9 @@ public:
 
 signals:
     void probeCountChanged();
+
+private slots:
+    void urlOpened(const QUrl& url);
 
 private:
     ParallelScan::Result scan(const std::string& path, const ParallelScan::Progress& progress);
@@ -72,6 +82,7 @@ private:
     ParallelScan::Progress progress_;
     qint64 trashBytes_ = 0;
     qint64 skipped_ = 0;
+    QStringList openedUrls_;
 
     std::unique_ptr<AppState> state_;
 };

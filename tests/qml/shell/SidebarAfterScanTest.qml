@@ -85,6 +85,18 @@ Item {
             grabImage(view).save(fixture.artefactDir + "/sidebar-done.png")
         }
 
+        function test_2b_openTrashOpensTheDesktopsTrash() {
+            const link = findChild(child("trashBanner"), "noticeLink")
+            fixture.recordOpenedUrls(true)
+            mouseClick(link)
+            compare(fixture.openedUrls, ["trash:///"])
+            // A desktop without a Trash location gets the Trash folder itself.
+            fixture.recordOpenedUrls(false)
+            mouseClick(link)
+            compare(fixture.openedUrls, ["file://" + fixture.home + "/.local/share/Trash/files"])
+            compare(AppState.trashPath, fixture.home + "/.local/share/Trash/files")
+        }
+
         function test_3_hoverLightsAnAvailableRow() {
             const row = child("navRow_Treemap")
             mouseMove(row, row.width - 10, row.height / 2)
