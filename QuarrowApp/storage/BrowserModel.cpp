@@ -273,7 +273,8 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
     case SizeTextRole:
         return fmtBytes(node.size());
     case DescriptionRole:
-        return plainDescription(display(node.name()), node.isDirectory(), childCount(node));
+        return plainDescription(display(node.name()), node.isDirectory(), childCount(node),
+                                display(rowPath(index.row())));
     case PathRole:
         return display(rowPath(index.row()));
     case CanDrillRole:

@@ -97,7 +97,7 @@ std::optional<CategoriesModel::CardAction> CategoriesModel::cardAction(Category 
     case Category::cloud:
         return folderAction(home + "/Library/CloudStorage");
     case Category::trash:
-        return folderAction(home + "/.Trash");
+        return folderAction(AppState::trashFolder());
     case Category::other:
         return std::nullopt;
     }

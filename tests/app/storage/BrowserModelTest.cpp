@@ -327,6 +327,27 @@ class BrowserModelTest : public QObject {
         QCOMPARE(model.stack().back(), state.root()->descendant("Music/A"));
     }
 
+    // The Trash folder is told by its path, not its name: its row says what it holds.
+    void theTrashFolderIsDescribedAsTheTrash()
+    {
+        qunsetenv("XDG_DATA_HOME");
+        AppState state(environment());
+        scanTree(state, home_->home(),
+                 dir("home", {dir(".local",
+                                  {dir("share", {dir("Trash", {dir("files", {file("old.dmg", 5000)}), dir("info")})})}),
+                              dir("files", {file("mine", 100)})}));
+        BrowserModel model;
+        model.setState(&state);
+        const auto description = [&](const QString& name) {
+            return model.data(model.index(rowNamed(model, name)), BrowserModel::DescriptionRole).toString();
+        };
+        QCOMPARE(description("files"), QStringLiteral("A folder holding 1 item."));
+        for (const char* name : {".local", "share", "Trash"})
+            model.activate(rowNamed(model, name));
+        QCOMPARE(description("files"),
+                 QString::fromUtf8("Already deleted — empty the Trash in Finder to actually free this space."));
+    }
+
     void barWidths_data()
     {
         QTest::addColumn<qint64>("size");

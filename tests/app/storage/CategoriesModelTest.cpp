@@ -172,6 +172,22 @@ class CategoriesModelTest : public QObject {
         QCOMPARE(state.section(), AppState::Section::browse);
     }
 
+    // The Trash card opens the desktop's Trash folder, which is where the Trash's bytes are counted.
+    void theTrashCardOpensTheTrashFolder()
+    {
+        qunsetenv("XDG_DATA_HOME");
+        AppState state(environment());
+        scanHome(state,
+                 dir("home", {dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old.dmg", 5000)})})})}),
+                              dir(".Trash", {file("stale", 100)})}));
+        CategoriesModel model;
+        model.setState(&state);
+        QCOMPARE(cardNamed(model, "Trash").value("actionLabel").toString(), QStringLiteral("Review files"));
+        model.performCardAction("Trash");
+        QCOMPARE(state.browsePath(), QString::fromStdString(at(".local/share/Trash/files")));
+        QCOMPARE(state.section(), AppState::Section::browse);
+    }
+
     void cardsFollowRemovals()
     {
         AppState state(environment());
