@@ -42,10 +42,12 @@ public:
     Remover(int topParentFD, dev_t device) : topParentFD_(topParentFD), device_(device) {}
 
     // Empties and removes the folder `name` of `parentFD`. Returns 0 when it is gone, or the errno of
-    // its own removal.
-    int removeFolder(int parentFD, const std::string& name, const std::string& path)
+    // its own removal; `opened` tells whether the folder could be opened at all.
+    int removeFolder(int parentFD, const std::string& name, const std::string& path, bool& opened)
     {
+        opened = false;
         if (const int error = enter(parentFD, name, path)) return error;
+        opened = true;
         int topError = 0;
         while (!stack_.empty()) {
             Level& level = stack_.back();
@@ -203,9 +205,11 @@ RemovalOutcome removeEntry(int parentFD, const std::string& name, const std::str
         }
     }
     Remover remover(parentFD, ::makedev(parent.stx_dev_major, parent.stx_dev_minor));
-    outcome.error = remover.removeFolder(parentFD, name, path);
-    if (outcome.error == ELOOP || outcome.error == ENOTDIR) {
-        // Swapped for a link or a file after the check above: the entry goes as itself.
+    bool opened = false;
+    outcome.error = remover.removeFolder(parentFD, name, path, opened);
+    if (!opened && (outcome.error == ELOOP || outcome.error == ENOTDIR)) {
+        // Swapped for a link or a file after the check above: the entry goes as itself. Once the folder
+        // has been emptied, whatever stands at its name is no longer what was chosen, and stays.
         outcome.error = ::unlinkat(parentFD, name.c_str(), 0) == 0 ? 0 : errno;
     }
     outcome.entryFailures = remover.takeFailures();

@@ -84,15 +84,17 @@ bool FolderChain::reachHome(std::string_view home)
     const std::string above = platform::deletingLastPathComponent(home);
     const std::string name(platform::lastPathComponent(home));
     char* real = ::realpath(above.c_str(), nullptr);
-    if (!real) {
-        refusal_ = cannotInspectMessage(errno);
-        return false;
+    int error = errno;
+    platform::UniqueFd holder;
+    if (real) {
+        holder.reset(::open(real, kLookupFlags));
+        error = errno;
+        std::free(real);
     }
-    const platform::UniqueFd holder(::open(real, kLookupFlags));
-    const int openError = errno;
-    std::free(real);
     if (!holder.valid()) {
-        refusal_ = cannotInspectMessage(openError);
+        // A file where a folder above the home folder should be is refused as the rule refuses any
+        // non-folder on the way, not as a location that could not be inspected.
+        refusal_ = error == ENOTDIR ? kNotFolderMessage : cannotInspectMessage(error);
         return false;
     }
     folder_.reset(::openat(holder.get(), name.c_str(), kLookupFlags));

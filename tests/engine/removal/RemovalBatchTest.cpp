@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PrivateMounts.h"
@@ -324,19 +325,21 @@ TEST(RemovalBatchTest, AHomeFolderThatCannotBeReachedRefusesWithTheRuleForThatSt
 {
     const std::string kNotFolder = "The selected contents location or one of its parents is not a folder.";
     const std::string kMissing = "Couldn’t inspect this location: No such file or directory.";
-    // What stands where the home folder should be, below the temporary root.
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"linked-home -> $H"}, kLink},
-        {{}, kMissing},
-        {{"linked-home"}, kNotFolder},
+    // What stands where the home folder, or a folder above it, should be, below the temporary root.
+    const std::tuple<std::vector<std::string>, std::string, std::string> cases[] = {
+        {{"linked-home -> $H"}, "linked-home", kLink},
+        {{}, "linked-home", kMissing},
+        {{"linked-home"}, "linked-home", kNotFolder},
+        {{"machine"}, "machine/home", kNotFolder},
+        {{}, "machine/home", kMissing},
     };
-    for (const auto& [setup, message] : cases) {
-        SCOPED_TRACE(message);
+    for (const auto& [setup, where, message] : cases) {
+        SCOPED_TRACE(where + ": " + message);
         TempHome h;
         h.file("a.txt");
         h.file("Library/Caches/c");
         build(setup, h);
-        const std::string home = h.tree().at("linked-home");
+        const std::string home = h.tree().at(where);
         ::setenv("HOME", home.c_str(), 1);
         for (const Method method : {Method::trash, Method::permanently}) {
             const Result result =
