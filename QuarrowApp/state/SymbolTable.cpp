@@ -40,6 +40,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("checkmark.shield"), QStringLiteral("verified_user")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("check_circle_outline")},
         {QStringLiteral("info.circle"), QStringLiteral("info_outline")},
+        {QStringLiteral("checkmark"), QStringLiteral("check")},
         {QStringLiteral("viewfinder"), QStringLiteral("crop_free")},
         {QStringLiteral("trash"), QStringLiteral("delete_outline")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("warning")},

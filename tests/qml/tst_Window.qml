@@ -44,7 +44,8 @@ TestCase {
     function initTestCase() {
         const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
-        window = component.createObject(null)
+        // Owned by the test: a window without a parent is the garbage collector's to take mid-test.
+        window = component.createObject(testCase)
         verify(window)
         tryVerify(() => window.active || window.visible)
     }
@@ -132,7 +133,7 @@ TestCase {
         tryCompare(AppState, "phase", "done", 10000)
         // The tree holds the home folder, so the results open on System Data.
         compare(shownScreen(), "SystemDataView")
-        compare(placeholderTitle(), "System Data")
+        compare(findChild(screenSlots()[0], "systemDataCaption").visible, true)
         // A change of phase replaces the screen at once.
         compare(screenSlots().length, 1)
         render("done")

@@ -63,7 +63,8 @@ TestCase {
     function initTestCase() {
         const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
-        window = component.createObject(null)
+        // Owned by the test: a window without a parent is the garbage collector's to take mid-test.
+        window = component.createObject(test)
         verify(window)
         tryVerify(() => window.visible)
         fixture.scanHome()

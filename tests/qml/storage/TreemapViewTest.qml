@@ -21,10 +21,13 @@ TestCase {
         verify(fixture.scanHome())
         const component = Qt.createComponent("qrc:/qt/qml/Quarrow/qml/shell/Main.qml")
         compare(component.status, Component.Ready, component.errorString())
-        window = component.createObject(null)
+        // Owned by the test: a window without a parent is the garbage collector's to take mid-test.
+        window = component.createObject(test)
         verify(window)
         tryVerify(() => window.visible)
         root = window.contentItem
+        // A click before the window's first frame can miss its target.
+        waitForRendering(root, 3000)
         mouseClick(findChild(findChild(root, "navRow_Treemap"), "navButton"))
         tryVerify(() => findChild(root, "contentView").screenName === "TreemapView")
         view = child(root, "TreemapView")
