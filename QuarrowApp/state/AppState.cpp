@@ -234,8 +234,13 @@ void AppState::setDiskAccessConfirmed(bool confirmed) { assign(diskAccessConfirm
 void AppState::setBrowsePath(const QString& path)
 {
     // A null and an empty string are different values: absent, and a (useless) empty path.
-    if (browsePath_ == path && browsePath_.isNull() == path.isNull()) return;
-    browsePath_ = path;
+    setBrowsePathBytes(path.isNull() ? std::nullopt : std::optional<std::string>(path.toStdString()));
+}
+
+void AppState::setBrowsePathBytes(std::optional<std::string> path)
+{
+    if (browsePath_ == path) return;
+    browsePath_ = std::move(path);
     emit browsePathChanged();
 }
 

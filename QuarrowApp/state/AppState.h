@@ -148,8 +148,15 @@ public:
     const std::optional<Toast>& toast() const { return toast_; }
     bool diskAccessConfirmed() const { return diskAccessConfirmed_; }
     void setDiskAccessConfirmed(bool confirmed);
-    QString browsePath() const { return browsePath_; }
+    // The folder a Review action asks the browser to open, as text for QML; a null string when absent.
+    QString browsePath() const
+    {
+        return browsePath_ ? QString::fromStdString(*browsePath_) : QString();
+    }
     void setBrowsePath(const QString& path);
+    // The same path as the bytes of the tree: a folder whose name is not UTF-8 survives only this way.
+    const std::optional<std::string>& browsePathBytes() const { return browsePath_; }
+    void setBrowsePathBytes(std::optional<std::string> path);
 
     // The folder of the user's Trash: the desktop's own, which the file manager lists and empties.
     static std::string trashFolder();
@@ -287,7 +294,7 @@ private:
     std::vector<TreeSurgery::Removed> pendingUndoNodes_;
     std::optional<Toast> toast_;
     bool diskAccessConfirmed_ = false;
-    QString browsePath_;
+    std::optional<std::string> browsePath_;
 
     // Runs the scan tasks; waited for on destruction, so that no task outlives the state it reports to.
     QThreadPool scanPool_;

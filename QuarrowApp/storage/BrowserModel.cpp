@@ -60,9 +60,9 @@ void BrowserModel::resolveEntry()
         tree_.reset();
         return;
     }
-    const QString browsePath = state_->browsePath();
+    const std::optional<std::string>& browsePath = state_->browsePathBytes();
     std::optional<std::vector<FileNode*>> chain;
-    if (!browsePath.isNull()) chain = TreeSurgery::chain(browsePath.toStdString(), root, state_->treePath());
+    if (browsePath) chain = TreeSurgery::chain(*browsePath, root, state_->treePath());
     // The rows of the old stack stay valid until they are replaced below.
     const std::shared_ptr<FileTree> keep = tree_;
     if (chain) {

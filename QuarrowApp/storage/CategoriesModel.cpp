@@ -63,7 +63,7 @@ std::optional<CategoriesModel::CardAction> CategoriesModel::folderAction(const s
     QPointer<AppState> state = state_;
     return CardAction{QStringLiteral("Review files"), [state, path] {
                           if (!state) return;
-                          state->setBrowsePath(QString::fromStdString(path));
+                          state->setBrowsePathBytes(path);
                           state->setSection(AppState::Section::browse);
                       }};
 }

@@ -131,7 +131,7 @@ void ReclaimableModel::review(int row)
 {
     const DevJunkItem* item = itemAt(row);
     if (!item || !state_) return;
-    state_->setBrowsePath(QString::fromStdString(item->path));
+    state_->setBrowsePathBytes(item->path);
     state_->setSection(AppState::Section::browse);
 }
 

@@ -246,7 +246,7 @@ void SystemDataModel::review(int row)
 {
     const SystemDataReport::Row* chosen = rowAt(row);
     if (!chosen || !isReviewable(*chosen)) return;
-    state_->setBrowsePath(QString::fromStdString(*chosen->revealPath()));
+    state_->setBrowsePathBytes(*chosen->revealPath());
     state_->setSection(AppState::Section::browse);
 }
 

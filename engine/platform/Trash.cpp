@@ -304,4 +304,17 @@ void moveBackFromTrash(const std::string& trashPath, int homeFD, const std::stri
     ::unlinkat(trash.info.get(), infoName(entry).c_str(), 0);
 }
 
+void forgetTrashInfo(int parentFD, const std::string& name, int homeFD, const std::string& homePath)
+{
+    try {
+        const TrashFolders trash = openTrash(homeFD, homePath, false);
+        struct stat parent, files;
+        if (::fstat(parentFD, &parent) != 0 || ::fstat(trash.files.get(), &files) != 0) return;
+        if (parent.st_dev != files.st_dev || parent.st_ino != files.st_ino) return;
+        ::unlinkat(trash.info.get(), infoName(name).c_str(), 0);
+    } catch (const EngineError&) {
+        // No Trash, or one behind a link: there is no info file of ours to forget.
+    }
+}
+
 } // namespace quarrow::platform

@@ -49,4 +49,9 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
 void moveBackFromTrash(const std::string& trashPath, int homeFD, const std::string& homePath, int parentFD,
                        const std::string& name);
 
+// After the entry `name` of the open folder `parentFD` was removed for good: when that folder is the Trash's
+// files folder, removes the entry's info file too, so that the desktop lists no item that is gone. Does nothing
+// for any other folder, or when the Trash cannot be reached without following a link.
+void forgetTrashInfo(int parentFD, const std::string& name, int homeFD, const std::string& homePath);
+
 } // namespace quarrow::platform

@@ -110,6 +110,8 @@ void deleteForever(std::string_view path)
     platform::RemovalOutcome outcome = platform::removeEntry(item.parent.fd(), item.name, item.path);
     if (outcome.error != 0 || !outcome.entryFailures.empty())
         throw SystemError(outcome.error != 0 ? outcome.error : ENOTEMPTY, std::move(outcome.entryFailures));
+    // An item of the Trash removed for good takes its record with it.
+    platform::forgetTrashInfo(item.parent.fd(), item.name, item.parent.homeFd(), item.home);
 }
 
 RestoreResult restoreReporting(const std::vector<TrashedItem>& items)

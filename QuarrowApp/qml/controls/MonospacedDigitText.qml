@@ -21,10 +21,12 @@ Row {
 
     spacing: letterSpacing
 
+    // A fractional size (13.5) survives only as a point size: font.pixelSize is a whole number.
+    readonly property font cellFont: Shell.font(pixelSize, weight)
+
     FontMetrics {
         id: metrics
-        font.pixelSize: figure.pixelSize
-        font.weight: figure.weight
+        font: figure.cellFont
     }
 
     Repeater {
@@ -38,8 +40,7 @@ Row {
             textFormat: Text.PlainText
             text: modelData
             color: figure.color
-            font.pixelSize: figure.pixelSize
-            font.weight: figure.weight
+            font: figure.cellFont
         }
     }
 }

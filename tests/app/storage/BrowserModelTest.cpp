@@ -288,6 +288,19 @@ class BrowserModelTest : public QObject {
         QCOMPARE(model.stack().size(), std::size_t(1));
     }
 
+    // A Review action hands the browser the tree's own bytes: a folder whose name is not UTF-8 opens too.
+    void aBrowsePathThatIsNotUtf8OpensItsFolder()
+    {
+        const std::string latin1 = "Caf\xe9";
+        AppState state(environment());
+        scanTree(state, home_->home(), dir("home", {dir(latin1, {file("menu.pdf", 4000)}), file("x", 10)}));
+        state.setBrowsePathBytes(at(latin1));
+        BrowserModel model;
+        model.setState(&state);
+        QCOMPARE(model.currentPath(), at(latin1));
+        QCOMPARE(names(model.rows()), QStringList{"menu.pdf"});
+    }
+
     void aBrowsePathThatLeadsNowhereOpensTheRoot()
     {
         AppState state(environment());

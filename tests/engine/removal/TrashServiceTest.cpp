@@ -348,6 +348,24 @@ TEST_F(TrashServiceTest, DeleteForeverRemovesAWholeTreeAndNothingBeyondItsLinks)
     EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
 }
 
+TEST_F(TrashServiceTest, AnItemOfTheTrashRemovedForGoodTakesItsInfoFileAndNoOtherOne)
+{
+    h.file("Documents/report.pdf", 4096);
+    h.file("Downloads/report.pdf", 4096);
+    const std::optional<std::string> location = trash(h.at("Documents/report.pdf"));
+    ASSERT_TRUE(location);
+    const std::string info = h.trashInfo() + "/report.pdf.trashinfo";
+    ASSERT_TRUE(TempHome::exists(info));
+
+    // A file of the same name elsewhere is not the Trash's item.
+    deleteForever(h.at("Downloads/report.pdf"));
+    EXPECT_TRUE(TempHome::exists(info));
+
+    deleteForever(*location);
+    EXPECT_FALSE(TempHome::exists(*location));
+    EXPECT_FALSE(TempHome::exists(info));
+}
+
 TEST_F(TrashServiceTest, DeleteForeverNeverEntersAnotherMount)
 {
     // A bind mount of a folder from outside shares its file system, so only the mount itself tells.

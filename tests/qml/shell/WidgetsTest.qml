@@ -29,6 +29,7 @@ Rectangle {
             }
         }
     }
+    Component { id: figure; MonospacedDigitText { text: "1,234.5 MB" } }
     Component { id: header; ScreenHeader { width: 600; title: "System Data"; subtitle: "What the mystery number holds" } }
 
     TestCase {
@@ -145,6 +146,17 @@ Rectangle {
             verify(Qt.colorEqual(subtitle.color, UI.textSecondary))
             fuzzyCompare(subtitle.y - (title.y + title.height), 4, 0.01)
             fuzzyCompare(item.height - (subtitle.y + subtitle.height), 16, 0.01)
+        }
+
+        // Half sizes are drawn at their size, not rounded down to the whole pixel below; digits share one width.
+        function test_monospacedDigitsKeepAFractionalSize() {
+            const whole = createTemporaryObject(figure, window, { pixelSize: 13 })
+            const half = createTemporaryObject(figure, window, { pixelSize: 13.5 })
+            verify(half.digitWidth > whole.digitWidth, half.digitWidth + " vs " + whole.digitWidth)
+            verify(half.width > whole.width)
+            const narrow = createTemporaryObject(figure, window, { pixelSize: 13, text: "111" })
+            const wide = createTemporaryObject(figure, window, { pixelSize: 13, text: "888" })
+            compare(narrow.width, wide.width)
         }
 
         // A button shows the ring only when the keyboard gave it the focus; a text field whenever it holds it.
