@@ -42,7 +42,7 @@ Item {
         }
     }
 
-    CategoryBar {
+    SegmentedCapsuleBar {
         id: bar
         objectName: "categoryBar"
         x: 24

@@ -82,7 +82,7 @@ Item {
                 visible: report.showsBar
                 spacing: 6
 
-                CompositionBar {
+                SegmentedCapsuleBar {
                     id: bar
                     objectName: "compositionSegments"
                     width: header.contentWidth

@@ -1,0 +1,62 @@
+#include "storage/SegmentedCapsuleBar.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "shell/ContinuousCorners.h"
+
+namespace quarrow {
+
+SegmentedCapsuleBar::SegmentedCapsuleBar(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void SegmentedCapsuleBar::setWidths(const QVariantList& widths)
+{
+    if (widths_ == widths) return;
+    widths_ = widths;
+    emit widthsChanged();
+    update();
+}
+
+void SegmentedCapsuleBar::setColors(const QList<QColor>& colors)
+{
+    if (colors_ == colors) return;
+    colors_ = colors;
+    emit colorsChanged();
+    update();
+}
+
+void SegmentedCapsuleBar::setGap(qreal gap)
+{
+    if (gap_ == gap) return;
+    gap_ = gap;
+    emit gapChanged();
+    update();
+}
+
+void SegmentedCapsuleBar::paint(QPainter* painter)
+{
+    if (colors_.isEmpty()) return;
+    const QRectF bounds(0, 0, width(), height());
+    const QPainterPath capsule = ContinuousCorners::path(bounds, std::min(width(), height()) / 2.0);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    qreal x = 0;
+    for (qsizetype i = 0; i < widths_.size() && x < bounds.width(); ++i) {
+        const qreal w = std::max<qreal>(widths_[i].toDouble(), 0);
+        // Segments that meet run on to the end and the next one is painted over each, so that no seam of the
+        // background shows between two antialiased edges; with a gap, each ends where its gap begins.
+        const qreal right = gap_ > 0 ? x + w : bounds.width();
+        QPainterPath segment;
+        segment.addRect(QRectF(x, 0, right - x, bounds.height()));
+        // Cut by the capsule rather than clipped to it, the end segments keep smooth round ends.
+        painter->fillPath(capsule.intersected(segment), colors_[std::min(i, colors_.size() - 1)]);
+        x += w + gap_;
+    }
+}
+
+} // namespace quarrow
