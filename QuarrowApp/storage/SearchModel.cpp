@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
 #include <utility>
 
@@ -111,9 +114,20 @@ std::vector<FoundFile> SearchModel::performSearch(const FileNode& root, std::str
                                                   const QString& needle, std::stop_token stop)
 {
     NameMatcher matcher(needle);
+    // Only the largest kLimit matches are shown. A match that cannot be among them (kLimit matches at least as
+    // large were found before it, and equal sizes keep walk order) is left out of the list at once, so a needle
+    // that matches most names of a large tree does not hold a copy of most of it; the list shown is the same.
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> largest;
     std::vector<FoundFile> found = collectEntries(
         root, rootPath, [&](const FileNode&) { return !stop.stop_requested(); },
-        [&](const FileNode& node) { return matcher.matches(node.name()); });
+        [&](const FileNode& node) {
+            const std::int64_t size = node.size();
+            if (largest.size() == kLimit && size <= largest.top()) return false;
+            if (!matcher.matches(node.name())) return false;
+            if (largest.size() == kLimit) largest.pop();
+            largest.push(size);
+            return true;
+        });
     sortFoundFiles(found, kLimit);
     return found;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PublishedTree.h"
+#include "storage/NameMatcher.h"
 #include "storage/SearchModel.h"
 
 using namespace quarrow;
@@ -109,6 +110,36 @@ class SearchModelTest : public QObject {
         QCOMPARE(found.size(), 300u);
         QCOMPARE(found.front().path, std::string("/many/match399"));
         QCOMPARE(found.back().path, std::string("/many/match100"));
+    }
+
+    // The list keeps only the largest matches while it walks; what it shows must be what sorting every match
+    // would show: ties in walk order, folders among files, sizes rising and falling along the walk.
+    void theShownMatchesAreTheLargestOfAllMatches()
+    {
+        NodeSpec top = dir("top");
+        unsigned seed = 12345;
+        const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        for (int f = 0; f < 12; ++f) {
+            NodeSpec folder = dir((f % 3 == 0 ? "match-folder" : "plain") + std::to_string(f));
+            for (int i = 0; i < 150; ++i) {
+                const bool match = next() % 4 != 0;
+                const std::int64_t size = f % 2 == 0 ? 100 + i : 1 + (next() % 40) * 25;
+                folder.children.push_back(file((match ? "match" : "other") + std::to_string(i), size));
+            }
+            top.children.push_back(std::move(folder));
+        }
+        const SyntheticTree t = SyntheticTree::build(dir("", {std::move(top)}));
+
+        NameMatcher matcher(QStringLiteral("match"));
+        std::vector<FoundFile> every = collectEntries(
+            *t.root, "/", [](const FileNode&) { return true; },
+            [&](const FileNode& node) { return matcher.matches(node.name()); });
+        QVERIFY(every.size() > 1000);
+        sortFoundFiles(every, SearchModel::kLimit);
+
+        const std::vector<FoundFile> shown = SearchModel::performSearch(*t.root, "/", QStringLiteral("match"));
+        QCOMPARE(shown.size(), SearchModel::kLimit);
+        QVERIFY(shown == every);
     }
 
     void aCancelledWalkEntersNoFurtherFolder()
