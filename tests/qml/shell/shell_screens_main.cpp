@@ -1,35 +1,12 @@
 // Runs the shell's screen tests in the offscreen platform, each test file with its own application state.
-#include <QLocale>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
-#include "QuarrowApp.h"
+#include "QuickTestSetup.h"
 #include "ShellFixture.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
 
-class Setup : public QObject {
-    Q_OBJECT
-
-public slots:
-    void applicationAvailable()
-    {
-        quarrow::QuarrowApp::prepareStyle();
-        // Counts are grouped as an English locale groups them, whatever the machine's locale.
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        engine->addImportPath(quarrow::QuarrowApp::qmlImportPath());
-        auto* fixture = new quarrow::testing::ShellFixture;
-        fixture->setParent(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
-    }
-};
+using Setup = quarrow::testing::QuickTestSetupFor<quarrow::testing::ShellFixture>;
 
 QUICK_TEST_MAIN_WITH_SETUP(shell_screens, Setup)
-
-#include "shell_screens_main.moc"

@@ -1,34 +1,12 @@
 // Runs the storage screens' tests in the offscreen platform, each test file with its own application state.
-#include <QLocale>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
-#include "QuarrowApp.h"
+#include "QuickTestSetup.h"
 #include "StorageFixture.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
 
-class Setup : public QObject {
-    Q_OBJECT
-
-  public slots:
-    void applicationAvailable()
-    {
-        quarrow::QuarrowApp::prepareStyle();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        engine->addImportPath(quarrow::QuarrowApp::qmlImportPath());
-        auto* fixture = new quarrow::testing::StorageFixture;
-        fixture->setParent(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture);
-    }
-};
+using Setup = quarrow::testing::QuickTestSetupFor<quarrow::testing::StorageFixture>;
 
 QUICK_TEST_MAIN_WITH_SETUP(storage_screens, Setup)
-
-#include "storage_screens_main.moc"
