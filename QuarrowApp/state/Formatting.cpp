@@ -103,6 +103,8 @@ QString fileDescription(const QString& name)
 
 }  // namespace
 
+QString displayText(std::string_view raw) { return QString::fromUtf8(raw.data(), qsizetype(raw.size())); }
+
 QString fmtBytes(std::int64_t bytes)
 {
     // QString::asprintf formats in the C locale whatever the user's locale is.

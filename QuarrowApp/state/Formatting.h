@@ -6,11 +6,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 
 namespace quarrow {
 
 // Decimal units (GB, MB, KB; never bytes), always with "." as the decimal point.
 QString fmtBytes(std::int64_t bytes);
+
+// A name or path of the tree, as text to show: its bytes read as UTF-8, a byte that is not UTF-8 shown as the
+// replacement character. Never the way back to the bytes: paths that act go on as the tree holds them.
+QString displayText(std::string_view raw);
 
 // "your disk" for "/", "your home folder" for `home`, "~/…" below it; any other path unchanged.
 QString abbreviateHome(const QString& path, const QString& home);

@@ -7,9 +7,12 @@
 #include <QUuid>
 #include <QtGlobal>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "removal/RemovalBatch.h"
+#include "state/Formatting.h"
 
 namespace quarrow {
 
@@ -19,6 +22,17 @@ struct RemovalRequest {
         QString name;
         qint64 size = 0;  // bytes at the last scan
     };
+
+    // One item removed whole, listed by its name and confirmed by typing it: what every screen that removes
+    // single files and folders asks. `path` is the tree's bytes; the texts are for showing only.
+    static RemovalRequest forItem(const std::string& path, std::string_view name, qint64 size)
+    {
+        RemovalRequest request;
+        request.rows.push_back({displayText(path), displayText(name), size});
+        request.targets.emplace_back(path, false, std::vector<std::string>{});
+        request.confirmationText = displayText(name);
+        return request;
+    }
 
     QUuid id = QUuid::createUuid();
     std::vector<Row> rows;

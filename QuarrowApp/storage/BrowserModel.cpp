@@ -9,15 +9,12 @@
 #include "state/Formatting.h"
 #include "state/RemovalRequest.h"
 #include "state/Reveal.h"
+#include "storage/Bundles.h"
 
 namespace quarrow {
 
 namespace {
 
-QString display(std::string_view raw)
-{
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
 
 qint64 childCount(const FileNode& node)
 {
@@ -144,11 +141,7 @@ void BrowserModel::goToCrumb(int index)
 
 // MARK: rules
 
-bool BrowserModel::isBundle(std::string_view name)
-{
-    return std::any_of(bundleSuffixes.begin(), bundleSuffixes.end(),
-                       [name](std::string_view suffix) { return name.ends_with(suffix); });
-}
+bool BrowserModel::isBundle(std::string_view name) { return Bundles::isBundle(name); }
 
 bool BrowserModel::canDrill(const FileNode& node)
 {
@@ -185,13 +178,13 @@ QStringList BrowserModel::crumbs() const
 {
     QStringList labels;
     for (std::size_t i = 0; i < stack_.size(); ++i)
-        labels.append(i == 0 ? abbreviateHome(display(state_->treePath())) : display(stack_[i]->name()));
+        labels.append(i == 0 ? abbreviateHome(displayText(state_->treePath())) : displayText(stack_[i]->name()));
     return labels;
 }
 
 QString BrowserModel::currentPathText() const
 {
-    return display(currentPath());
+    return displayText(currentPath());
 }
 
 QString BrowserModel::header() const
@@ -242,13 +235,8 @@ void BrowserModel::requestRemoval(int row)
     const std::string path = rowPath(row);
     if (!TrashService::verdict(path, platform::homeFolder()).isAllowed()) return;
 
-    RemovalRequest request;
-    request.rows.push_back({display(path), display(node.name()), node.size()});
-    request.targets.emplace_back(path, false, std::vector<std::string>{});
-    request.confirmationText = display(node.name());
-    request.contentsOnly = false;
     // The change of the tree version that every removal makes refreshes the rows.
-    state_->removalSheet()->present(std::move(request));
+    state_->removalSheet()->present(RemovalRequest::forItem(path, node.name(), node.size()));
 }
 
 // MARK: the list model
@@ -265,7 +253,7 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
     // Computed as the row is drawn: only the rows in view pay for them.
     switch (role) {
     case NameRole:
-        return display(node.name());
+        return displayText(node.name());
     case IsDirectoryRole:
         return node.isDirectory();
     case SizeRole:
@@ -273,10 +261,10 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
     case SizeTextRole:
         return fmtBytes(node.size());
     case DescriptionRole:
-        return plainDescription(display(node.name()), node.isDirectory(), childCount(node),
-                                display(rowPath(index.row())));
+        return plainDescription(displayText(node.name()), node.isDirectory(), childCount(node),
+                                displayText(rowPath(index.row())));
     case PathRole:
-        return display(rowPath(index.row()));
+        return displayText(rowPath(index.row()));
     case CanDrillRole:
         return canDrill(node);
     case RemovableRole:

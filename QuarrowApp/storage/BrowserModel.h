@@ -51,8 +51,6 @@ class BrowserModel : public QAbstractListModel {
     static constexpr int kRowLimit = 400;
     static constexpr double kBarWidth = 74;
     static constexpr double kMinBarWidth = 3;
-    static constexpr std::array<std::string_view, 7> bundleSuffixes = {
-        ".app", ".photoslibrary", ".imovielibrary", ".fcpbundle", ".framework", ".bundle", ".xcodeproj"};
 
     explicit BrowserModel(QObject* parent = nullptr);
 

@@ -14,11 +14,7 @@ namespace quarrow {
 
 namespace {
 
-QString displayName(Category category)
-{
-    const std::string_view raw = rawValue(category);
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-}
+QString displayName(Category category) { return displayText(rawValue(category)); }
 
 } // namespace
 

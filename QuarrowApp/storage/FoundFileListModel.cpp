@@ -18,10 +18,6 @@ namespace {
 
 // For display only: a name that is not UTF-8 shows replacement characters, while every path that acts keeps
 // the raw bytes.
-QString displayed(const std::string& raw)
-{
-    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
-}
 
 } // namespace
 
@@ -85,13 +81,8 @@ void FoundFileListModel::requestRemoval(int row)
     const FoundFile& file = files_[static_cast<std::size_t>(row)];
     if (!removable(file)) return;
 
-    RemovalRequest request;
-    request.rows.push_back({displayed(file.path), displayed(file.name), file.size});
-    request.targets.emplace_back(file.path, false, std::vector<std::string>{});
-    request.confirmationText = displayed(file.name);
-    request.contentsOnly = false;
     state_->removalSheet()->present(
-        std::move(request), [self = QPointer<FoundFileListModel>(this)](const std::vector<std::string>& removedPaths) {
+        RemovalRequest::forItem(file.path, file.name, file.size), [self = QPointer<FoundFileListModel>(this)](const std::vector<std::string>& removedPaths) {
             if (self) self->dropRemoved(removedPaths);
         });
 }
@@ -107,9 +98,9 @@ QVariant FoundFileListModel::data(const QModelIndex& index, int role) const
     const FoundFile& file = files_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case NameRole:
-        return displayed(file.name);
+        return displayText(file.name);
     case FolderRole:
-        return abbreviateHome(displayed(platform::deletingLastPathComponent(file.path)));
+        return abbreviateHome(displayText(platform::deletingLastPathComponent(file.path)));
     case SizeTextRole:
         return fmtBytes(file.size);
     case IsDirectoryRole:

@@ -124,10 +124,9 @@ void drawLabel(QPainter& painter, const QRectF& box, const QFont& font, const QF
 void paintLabels(QPainter& painter, const TreemapModel::LaidOutNode& tile, const LabelFonts& fonts)
 {
     const Rect& r = tile.rect;
-    const std::string_view name = tile.node->name();
     drawLabel(painter, QRectF(r.minX + 9, r.minY + 6, r.width - 18, 16), tile.depth == 0 ? fonts.name0 : fonts.name1,
               tile.depth == 0 ? fonts.name0Metrics : fonts.name1Metrics,
-              QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::white);
+              displayText(tile.node->name()), Qt::white);
     if (r.height > 40)
         drawLabel(painter, QRectF(r.minX + 9, r.minY + 22, r.width - 18, 14), fonts.size, fonts.sizeMetrics,
                   fmtBytes(tile.node->size()), QColor(255, 255, 255, int(std::lround(0.92 * 255))));

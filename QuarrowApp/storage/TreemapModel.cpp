@@ -15,15 +15,12 @@
 #include "state/Formatting.h"
 #include "state/Reveal.h"
 #include "storage/BackgroundRunner.h"
+#include "storage/Bundles.h"
 
 namespace quarrow {
 
 namespace {
 
-QString displayText(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
 
 QRectF toQRect(const Rect& r)
 {
@@ -69,11 +66,7 @@ TreemapModel::~TreemapModel()
 
 // MARK: rules
 
-bool TreemapModel::isBundle(std::string_view name)
-{
-    return std::any_of(bundleSuffixes.begin(), bundleSuffixes.end(),
-                       [name](std::string_view suffix) { return name.ends_with(suffix); });
-}
+bool TreemapModel::isBundle(std::string_view name) { return Bundles::isBundle(name); }
 
 QColor TreemapModel::tileColor(int paletteIndex, int depth, int tintIndex)
 {
@@ -536,13 +529,7 @@ void TreemapModel::clearSelection()
 
 RemovalRequest TreemapModel::removalRequestFor(const LaidOutNode& tile) const
 {
-    RemovalRequest request;
-    const QString name = displayText(tile.node->name());
-    request.rows.push_back({displayText(tile.path), name, tile.node->size()});
-    request.targets.emplace_back(tile.path, false, std::vector<std::string>{});
-    request.confirmationText = name;
-    request.contentsOnly = false;
-    return request;
+    return RemovalRequest::forItem(tile.path, tile.node->name(), tile.node->size());
 }
 
 void TreemapModel::requestRemoval()

@@ -90,8 +90,6 @@ class TreemapModel : public QObject {
         {0.66, 0.50, 0.55},
         {0.82, 0.45, 0.48},
     }};
-    static constexpr std::array<std::string_view, 7> bundleSuffixes = {
-        ".app", ".photoslibrary", ".imovielibrary", ".fcpbundle", ".framework", ".bundle", ".xcodeproj"};
 
     static constexpr int kItemLimit = 60;
     static constexpr int kChildLimit = 24;

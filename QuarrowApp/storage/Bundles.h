@@ -1,0 +1,21 @@
+// Folders that the user sees as one item (applications, photo and film libraries, frameworks, project
+// packages): the browser reveals them instead of entering them and the treemap gives them no child tiles.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace quarrow::Bundles {
+
+inline constexpr std::array<std::string_view, 7> suffixes = {
+    ".app", ".photoslibrary", ".imovielibrary", ".fcpbundle", ".framework", ".bundle", ".xcodeproj"};
+
+// Whether `name` ends with one of the suffixes, compared exactly (case-sensitive).
+inline bool isBundle(std::string_view name)
+{
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [name](std::string_view suffix) { return name.ends_with(suffix); });
+}
+
+} // namespace quarrow::Bundles
