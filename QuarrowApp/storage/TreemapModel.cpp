@@ -100,6 +100,7 @@ TreemapModel::Snapshot TreemapModel::buildSnapshot(const FileNode& folder, const
                 const std::int64_t grandchildId = next++;
                 snapshot.nodes.emplace(grandchildId,
                                        std::pair{grandchild, childPath + "/" + std::string(grandchild->name())});
+                snapshot.parents.emplace(grandchildId, child);
                 entry.children.push_back({grandchildId, grandchild->size(), {}});
             }
         }
@@ -335,9 +336,14 @@ std::optional<TreemapModel::LaidOutNode> TreemapModel::convert(const TreemapLayo
 {
     const auto found = snapshot_.nodes.find(tile.id);
     if (found == snapshot_.nodes.end()) return std::nullopt;
-    return LaidOutNode{found->second.first, found->second.second,
-                       tile.rect,           tileColor(tile.paletteIndex, tile.depth, tile.tintIndex),
-                       tile.depth,          labelVisible(tile.rect, tile.depth)};
+    const auto parent = snapshot_.parents.find(tile.id);
+    return LaidOutNode{found->second.first,
+                       found->second.second,
+                       tile.rect,
+                       tileColor(tile.paletteIndex, tile.depth, tile.tintIndex),
+                       tile.depth,
+                       labelVisible(tile.rect, tile.depth),
+                       parent == snapshot_.parents.end() ? nullptr : parent->second};
 }
 
 void TreemapModel::setLayingOut(bool value)
@@ -421,12 +427,10 @@ void TreemapModel::drill(const LaidOutNode& tile)
         return;
     }
     std::vector<FileNode*> stack = stack_;
+    // A child tile's folder goes first, so that Back returns to it and every path below keeps it.
     if (tile.depth == 1) {
-        const QPointF centre = toQRect(tile.rect).center();
-        const auto parent = std::find_if(laidOut_.begin(), laidOut_.end(), [&](const LaidOutNode& candidate) {
-            return candidate.depth == 0 && contains(candidate.rect, centre);
-        });
-        if (parent != laidOut_.end()) stack.push_back(parent->node);
+        if (!tile.parent) return;
+        stack.push_back(tile.parent);
     }
     stack.push_back(tile.node);
     setHovered(nullptr);

@@ -68,12 +68,17 @@ class TreemapModel : public QObject {
         QColor color;
         int depth = 0; // 0 for an item of the current folder, 1 for a child of one
         bool labelVisible = false;
+        // At depth 1, the item of the current folder that holds `node`, as the tree links them: what lies
+        // beneath a child tile on the canvas may be nothing at all while a new layout runs.
+        FileNode* parent = nullptr;
     };
 
-    // The entries of one folder and the node and path behind every entry identifier.
+    // The entries of one folder, the node and path behind every entry identifier, and for every child entry
+    // the folder item it belongs to.
     struct Snapshot {
         std::vector<TreemapLayout::Entry> entries;
         std::unordered_map<std::int64_t, std::pair<FileNode*, std::string>> nodes;
+        std::unordered_map<std::int64_t, FileNode*> parents;
     };
 
     struct Hsb {
@@ -161,7 +166,8 @@ class TreemapModel : public QObject {
     Q_INVOKABLE void endHover();
     Q_INVOKABLE void click(QPointF point);
     Q_INVOKABLE void doubleClick(QPointF point);
-    // Into a folder tile (a child tile's folder first), or, for anything that cannot be looked into, reveals it.
+    // Into a folder tile (a child tile's folder first, from the tree), or, for anything that cannot be looked
+    // into, reveals it.
     void drill(const LaidOutNode& tile);
 
     // The toolbar and the breadcrumb.

@@ -508,6 +508,44 @@ class TreemapModelTest : public QObject {
         QCOMPARE(h.stackNames(), (std::vector<std::string>{"Projects"}));
     }
 
+    // A resize empties the canvas until its new layout comes; Look Inside on a child tile selected before it
+    // still takes the tile's folder along, and every path below keeps it.
+    void lookingInsideAChildKeepsItsFolder_data()
+    {
+        QTest::addColumn<bool>("whileLayingOut");
+        QTest::newRow("while the resize lays out") << true;
+        QTest::newRow("once the resize is laid out") << false;
+    }
+    void lookingInsideAChildKeepsItsFolder()
+    {
+        QFETCH(bool, whileLayingOut);
+        Harness h;
+        h.layOut({1000, 700});
+        h.model->click(h.centre("Projects/alpha"));
+        QCOMPARE(h.model->selected()->depth, 1);
+
+        h.model->setCanvasSize({900, 560});
+        if (!whileLayingOut) h.settle();
+        QCOMPARE(h.model->tileCount() == 0, whileLayingOut);
+        QCOMPARE(h.model->selected()->path, h.at("Projects/alpha"));
+        h.model->lookInside();
+        QCOMPARE(h.stackNames(), (std::vector<std::string>{"Projects", "alpha"}));
+        QCOMPARE(h.model->currentPath(), h.at("Projects/alpha"));
+        QCOMPARE(h.model->crumbs(), (QStringList{"your home folder", "Projects", "alpha"}));
+
+        h.settle();
+        h.model->click(h.centre("Projects/alpha/a1.bin"));
+        QCOMPARE(h.model->detail().value("path").toString(), QStringLiteral("~/Projects/alpha/a1.bin"));
+        h.model->requestRemoval();
+        QCOMPARE(h.state->removalSheet()->request()->targets,
+                 (std::vector<RemovalBatch::Target>{{h.at("Projects/alpha/a1.bin"), false, {}}}));
+        h.model->revealSelected();
+        QCOMPARE(h.revealed, (std::vector<std::string>{h.at("Projects/alpha/a1.bin")}));
+
+        h.model->back();
+        QCOMPARE(h.stackNames(), (std::vector<std::string>{"Projects"}));
+    }
+
     void crumbsAndBack()
     {
         Harness h;

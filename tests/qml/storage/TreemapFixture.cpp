@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QVariantList>
 
+#include <utility>
+#include <vector>
+
+#include "state/ContinuousClock.h"
 #include "storage/TreemapModel.h"
 
 namespace quarrow::testing {
@@ -14,6 +18,30 @@ namespace {
 constexpr std::int64_t MB = 1'000'000;
 
 } // namespace
+
+class TreemapFixture::HoldableClock : public ContinuousClock {
+  public:
+    void sleep(std::chrono::milliseconds delay, std::function<void()> done) override
+    {
+        if (holding_)
+            held_.emplace_back(delay, std::move(done));
+        else
+            system_.sleep(delay, std::move(done));
+    }
+    void hold() { holding_ = true; }
+    // The kept waits start now, each for its whole delay.
+    void release()
+    {
+        holding_ = false;
+        for (auto& [delay, done] : std::exchange(held_, {}))
+            system_.sleep(delay, std::move(done));
+    }
+
+  private:
+    SystemContinuousClock system_;
+    bool holding_ = false;
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> held_;
+};
 
 TreemapFixture::TreemapFixture()
 {
@@ -28,7 +56,9 @@ TreemapFixture::TreemapFixture()
     home_.tree().file("zeros/empty-1.txt", 0);
     home_.tree().file("zeros/empty-2.txt", 0);
 
+    clock_ = std::make_shared<HoldableClock>();
     AppState::Environment environment = AppState::Environment::system();
+    environment.clock = clock_;
     environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{500'000'000'000, 120'000'000'000}; };
     environment.countSnapshots = [] { return std::optional<int>(0); };
@@ -81,6 +111,21 @@ bool TreemapFixture::scanFolderOfEmptyFiles()
 bool TreemapFixture::exists(const QString& relative) const
 {
     return TempHome::exists(home_.at(relative.toStdString()));
+}
+
+void TreemapFixture::plantFile(const QString& relative, qint64 bytes)
+{
+    home_.file(relative.toStdString(), bytes);
+}
+
+void TreemapFixture::holdWaits()
+{
+    clock_->hold();
+}
+
+void TreemapFixture::releaseWaits()
+{
+    clock_->release();
 }
 
 QPointF TreemapFixture::tileCentre(QObject* model, const QString& relative) const

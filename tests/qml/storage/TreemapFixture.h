@@ -1,6 +1,6 @@
 // What the treemap screen's tests control: a real home folder of their own with files of real sizes, the
 // application (whose windows the tests open) with its state that scans that folder with the real scanner, the
-// reveal function, and where rendered screens go.
+// reveal function, the clock the waits run on (held, a layout stays in flight), and where rendered screens go.
 #pragma once
 
 #include <QObject>
@@ -37,6 +37,11 @@ class TreemapFixture : public QObject {
     Q_INVOKABLE bool scanHome();
     Q_INVOKABLE bool scanFolderOfEmptyFiles();
     Q_INVOKABLE bool exists(const QString& relative) const;
+    // A file on disk that the published tree does not know of.
+    Q_INVOKABLE void plantFile(const QString& relative, qint64 bytes);
+    // While held, every wait that starts (the map's before each layout among them) is kept until released.
+    Q_INVOKABLE void holdWaits();
+    Q_INVOKABLE void releaseWaits();
     // The centre of a tile, and a point on the band along its top, in the canvas's coordinates; (-1, -1)
     // when the map shows no tile for the path (relative to the home folder).
     Q_INVOKABLE QPointF tileCentre(QObject* model, const QString& relative) const;
@@ -49,9 +54,12 @@ class TreemapFixture : public QObject {
     void revealedChanged();
 
   private:
+    class HoldableClock;
+
     bool scan(const std::string& path);
 
     TempHome home_;
+    std::shared_ptr<HoldableClock> clock_;
     std::unique_ptr<QuarrowApp> app_;
     AppState* state_ = nullptr;
     QStringList revealed_;

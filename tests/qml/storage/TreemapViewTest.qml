@@ -264,6 +264,55 @@ TestCase {
         settle()
     }
 
+    // A resize empties the map until its new layout comes. Look Inside on a child tile selected before still
+    // opens that folder inside its own, and what is removed from there is what the detail bar names; a file
+    // where the folder's name alone would lead is left alone.
+    function test_7b_lookInsideAChildWhileTheMapLaysOut() {
+        goToRoot()
+        fixture.plantFile("alpha/a1.bin", 4096)
+        const bar = child(view, "treemapDetailBar")
+        const alpha = tile("Projects/alpha")
+        mouseClick(canvas, alpha.x, alpha.y)
+        tryCompare(child(bar, "detailName"), "text", "alpha")
+        tryCompare(bar, "opacity", 1)
+        // The bar took its room from the canvas, which was laid out again.
+        settle()
+        compare(child(bar, "detailPath").text, "~/Projects/alpha")
+
+        const width = window.width
+        const height = window.height
+        fixture.holdWaits()
+        window.width = width + 120
+        window.height = height + 80
+        tryCompare(model, "isLayingOut", true)
+        compare(model.tileCount, 0)
+        mouseClick(child(bar, "detailLookInside"))
+        fixture.releaseWaits()
+        compare(model.stackDepth, 2)
+        settle()
+        compare(crumbTexts(), ["your home folder", "Projects", "alpha"])
+
+        const a1 = tile("Projects/alpha/a1.bin")
+        mouseClick(canvas, a1.x, a1.y)
+        tryCompare(child(bar, "detailName"), "text", "a1.bin")
+        tryCompare(bar, "opacity", 1)
+        compare(child(bar, "detailPath").text, "~/Projects/alpha/a1.bin")
+        mouseClick(child(bar, "detailMoveToTrash"))
+        compare(fixture.sheetRequest().targets[0].path, fixture.home + "/Projects/alpha/a1.bin")
+        const sheet = child(root, "removalSheet")
+        tryCompare(sheet, "visible", true)
+        mouseClick(child(sheet, "removalSheetMoveToTrash"))
+        tryVerify(() => !fixture.exists("Projects/alpha/a1.bin"), 5000)
+        tryCompare(sheet, "visible", false, 5000)
+        verify(fixture.exists("Projects/alpha/a2.bin"))
+        verify(fixture.exists("alpha/a1.bin"))
+        AppState.clearToast()
+
+        window.width = width
+        window.height = height
+        settle()
+    }
+
     function test_8_aFolderOfEmptyFilesShowsTheEmptyMap() {
         verify(fixture.scanFolderOfEmptyFiles())
         tryVerify(() => findChild(root, "contentView").screenName === "TreemapView" &&
