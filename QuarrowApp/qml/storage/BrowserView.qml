@@ -220,6 +220,9 @@ Item {
                     anchors.fill: parent
                     z: -1
                     onClicked: browser.activate(row.index)
+                    // One click acts. The second click of a double click (by the platform's interval and
+                    // distance) lands on whatever row the first one put there: it does nothing.
+                    onDoubleClicked: {}
                 }
 
                 contentItem: RowLayout {

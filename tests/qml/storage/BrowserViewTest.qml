@@ -269,4 +269,48 @@ TestCase {
         verify(shownRows().indexOf(last) < 0)
         AppState.clearToast()
     }
+
+    // A desktop user double-clicks a folder row by habit. The folder opens, one level deeper; the second click,
+    // which lands on the first row of the new listing, neither enters that folder nor reveals that file.
+    // A double click at one point of the list, its events a few milliseconds apart as a hand's are, well within
+    // the double-click interval: between the two clicks the window gets its frame, so the second one meets what
+    // the first put on screen.
+    function doubleClick(item, x, y) {
+        const list = child("browserList")
+        const p = item.mapToItem(list, x, y)
+        mouseDoubleClickSequence(list, p.x, p.y, Qt.LeftButton, Qt.NoModifier, 30)
+    }
+
+    function test_8_aDoubleClickOnAFolderOpensItOnce_data() {
+        return [
+            { tag: "a file comes first", path: [], folder: "Many", firstRowIsFolder: false },
+            { tag: "a folder comes first", path: ["Projects"], folder: "client-website-2026",
+              firstRowIsFolder: true },
+        ]
+    }
+    function test_8_aDoubleClickOnAFolderOpensItOnce(data) {
+        mouseClick(crumb(0))
+        for (const name of data.path)
+            clickRow(name)
+        const depth = browser().crumbs.length
+        compare(shownRows()[0], data.folder)
+        fixture.clearRevealed()
+
+        const item = row(data.folder)
+        doubleClick(item, item.width * 0.45, item.height / 2)
+        compare(browser().crumbs.length, depth + 1)
+        compare(crumbLabels()[depth], data.folder)
+        compare(browser().currentPath, [fixture.home].concat(data.path, [data.folder]).join("/"))
+        const first = row(shownRows()[0])
+        compare(first.canDrill, data.firstRowIsFolder)
+        compare(fixture.revealed(), [])
+
+        // A click of its own acts again.
+        mouseClick(first, first.width * 0.45, first.height / 2)
+        if (data.firstRowIsFolder)
+            compare(browser().crumbs.length, depth + 2)
+        else
+            compare(fixture.revealed().length, 1)
+        mouseClick(crumb(0))
+    }
 }
