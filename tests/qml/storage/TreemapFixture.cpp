@@ -35,7 +35,10 @@ TreemapFixture::TreemapFixture()
                       30 * MB);
     home_.tree().file("long/Quarterly reports and archived presentations of the studio/"
                       "Client deliverables for the spring campaign of this year/"
-                      "Final renders approved by the art director after the review/contact sheet.pdf",
+                      "Final renders approved by the art director after the review/"
+                      "Contact sheet of every frame from the shoot, numbered and captioned by the photographer, with "
+                      "the retouching notes of the studio and the approvals of the client for each of the selected "
+                      "images.pdf",
                       4 * MB);
     home_.tree().file("long/Quarterly reports and archived presentations of the studio/"
                       "Client deliverables for the spring campaign of this year/storyboard.key",

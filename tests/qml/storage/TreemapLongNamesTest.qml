@@ -27,6 +27,10 @@ TestCase {
     ]
     readonly property string posterName:
         "An exported poster with a very long descriptive file name for the print shop.tiff"
+    // Wider than the whole map at any of the sizes here.
+    readonly property string contactSheetName:
+        "Contact sheet of every frame from the shoot, numbered and captioned by the photographer, with " +
+        "the retouching notes of the studio and the approvals of the client for each of the selected images.pdf"
     readonly property int minimumWidth: 1100
     readonly property int minimumHeight: 720
     // The least of the selected name that stays readable beside the detail bar's buttons.
@@ -241,9 +245,22 @@ TestCase {
     }
 
     function test_4_aWideTooltipStaysInsideTheMap() {
-        for (let depth = 1; depth <= levels.length; ++depth)
-            drillInto(depth)
         const tooltip = child(view, "treemapTooltip")
+        const tooltipName = child(tooltip, "tooltipName")
+        for (let depth = 1; depth < levels.length; ++depth)
+            drillInto(depth)
+        // A name wider than the map shortens, and the tooltip spans the map.
+        const sheet = fixture.tileCentre(model, levelPath(levels.length - 1) + "/" + contactSheetName)
+        verify(sheet.x >= 0)
+        mouseMove(canvas, sheet.x, sheet.y)
+        tryCompare(tooltipName, "text", contactSheetName)
+        tryVerify(() => tooltipName.truncated, 2000, "the name of " + contactSheetName.length + " characters in full")
+        tryVerify(() => tooltip.x === 0 && Math.abs(tooltip.width - canvas.width) < 0.5, 2000,
+                  "the tooltip spans " + tooltip.x + " to " + (tooltip.x + tooltip.width) + " of " + canvas.width)
+        mouseMove(view, 10, 10)
+        tryCompare(tooltip, "visible", false)
+
+        drillInto(levels.length)
         for (const size of [[minimumWidth, minimumHeight], [1800, 1100]]) {
             resizeWindow(size[0], size[1])
             settle()
@@ -251,7 +268,7 @@ TestCase {
             verify(poster.x >= 0)
             // Far from the edges it sits below and right of the pointer.
             mouseMove(canvas, 40, 40)
-            tryCompare(child(tooltip, "tooltipName"), "text", posterName)
+            tryCompare(tooltipName, "text", posterName)
             tryVerify(() => tooltip.width > 180, 2000, "a tooltip " + tooltip.width + " wide")
             compare(tooltip.x, 54)
             // Near the right edge all of it stays inside the area.
@@ -260,7 +277,7 @@ TestCase {
                 tryVerify(() => Math.abs(tooltip.x + tooltip.width - canvas.width) < 0.5, 2000,
                           "at " + fromEdge + " from the edge the tooltip spans " + tooltip.x + " to " +
                           (tooltip.x + tooltip.width) + " of " + canvas.width)
-                compare(child(tooltip, "tooltipName").truncated, false)
+                compare(tooltipName.truncated, false)
             }
             save("treemap-long-name-tooltip-" + size[0])
             mouseMove(view, 10, 10)
