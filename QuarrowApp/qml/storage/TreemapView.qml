@@ -124,30 +124,47 @@ Item {
                     }
                 }
 
-                // The last crumb comes to the strip's trailing edge whenever the stack changes length.
+                // The last crumb comes to the strip's trailing edge whenever the stack changes length. The crumbs
+                // and the strip's width settle only when the row is next laid out, after the change is announced,
+                // so the scroll aims at the end as it is at every step rather than as it was when it began, and
+                // stays there until the user moves the strip.
+                readonly property real endX: Math.max(0, contentWidth - width)
+                property bool followsEnd: false
+                property real scrollFrom: 0
+                property real scrollProgress: 1
+                function placeAtEnd() {
+                    if (followsEnd)
+                        contentX = scrollFrom + (endX - scrollFrom) * scrollProgress
+                }
+                onEndXChanged: placeAtEnd()
+                onScrollProgressChanged: placeAtEnd()
+                onMovementStarted: {
+                    crumbScroll.stop()
+                    followsEnd = false
+                }
                 NumberAnimation {
                     id: crumbScroll
                     target: crumbStrip
-                    property: "contentX"
+                    property: "scrollProgress"
+                    to: 1
                     duration: 180
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
                 }
                 Connections {
                     target: treemap
-                    function onStackChanged() { Qt.callLater(crumbStrip.scrollToEnd) }
+                    function onStackChanged() { crumbStrip.scrollToEnd() }
                 }
                 function scrollToEnd() {
-                    if (treemap.stackDepth === 0)
-                        return
-                    const end = Math.max(0, crumbRow.implicitWidth - width)
                     crumbScroll.stop()
-                    if (screen.reduceMotion) {
-                        contentX = end
-                    } else {
-                        crumbScroll.to = end
+                    followsEnd = treemap.stackDepth > 0
+                    if (!followsEnd)
+                        return
+                    scrollFrom = contentX
+                    scrollProgress = screen.reduceMotion ? 1 : 0
+                    placeAtEnd()
+                    if (!screen.reduceMotion)
                         crumbScroll.start()
-                    }
                 }
             }
 
@@ -320,7 +337,9 @@ Item {
                     id: tooltip
                     objectName: "treemapTooltip"
                     visible: treemap.hasHover
-                    x: treemap.tooltipPosition.x
+                    // A tooltip wider than the room the model leaves at the trailing edge is pulled back by its
+                    // own width, so that all of it stays inside the area.
+                    x: Math.max(0, Math.min(treemap.tooltipPosition.x, parent.width - width))
                     y: treemap.tooltipPosition.y
                     width: tooltipColumn.implicitWidth + 22
                     height: tooltipColumn.implicitHeight + 14
@@ -347,8 +366,11 @@ Item {
                         spacing: 3
                         Text {
                             objectName: "tooltipName"
+                            // Only a name wider than the whole area shortens.
+                            width: Math.min(implicitWidth, Math.max(0, tooltip.parent.width - 22))
                             text: treemap.hoveredTile.name || ""
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             color: UI.textPrimary
                             font: Shell.font(12.5, Font.Bold)
                         }
@@ -385,9 +407,11 @@ Item {
         objectName: "treemapDetailBar"
         x: 24
         width: parent.width - 48
-        y: treemap.hasSelection ? parent.height - 16 - height : parent.height
-        opacity: treemap.hasSelection ? 1 : 0
-        visible: opacity > 0
+        // Only the coming and going moves the bar: its place follows a resize at once.
+        property real shown: treemap.hasSelection ? 1 : 0
+        y: parent.height - (16 + height) * shown
+        opacity: shown
+        visible: shown > 0
         enabled: treemap.hasSelection
         radius: 12
         leftPadding: 16
@@ -395,11 +419,7 @@ Item {
         topPadding: 12
         bottomPadding: 12
 
-        Behavior on y {
-            enabled: !screen.reduceMotion
-            NumberAnimation { duration: 220; easing.type: Easing.InOutQuad }
-        }
-        Behavior on opacity {
+        Behavior on shown {
             enabled: !screen.reduceMotion
             NumberAnimation { duration: 220; easing.type: Easing.InOutQuad }
         }
@@ -412,21 +432,25 @@ Item {
                 isDirectory: screen.shownDetail.isDirectory || false
             }
 
-            // Takes what the buttons leave; its texts shorten rather than push them out.
+            // Takes what the buttons leave; its texts shorten rather than push them out, but never below what
+            // keeps the name readable.
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 0
-                Layout.minimumWidth: 0
+                Layout.minimumWidth: nameRow.nameMinimum
                 spacing: 3
-                // The name takes what the size leaves, and shortens within it.
+                // The name shortens first, but only down to a readable minimum; past that the size gives way.
                 Row {
                     id: nameRow
+                    readonly property real nameMinimum: Math.min(detailName.implicitWidth, 120)
+                    readonly property real room: width - spacing
                     Layout.fillWidth: true
                     spacing: 10
                     Text {
+                        id: detailName
                         objectName: "detailName"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(0, Math.min(implicitWidth, nameRow.width - detailSize.implicitWidth - nameRow.spacing))
+                        width: Math.min(implicitWidth, Math.max(nameRow.nameMinimum, nameRow.room - detailSize.implicitWidth))
                         text: screen.shownDetail.name || ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -439,7 +463,10 @@ Item {
                         id: detailSize
                         objectName: "detailSize"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, Math.min(implicitWidth, nameRow.room - detailName.width))
                         text: screen.shownDetail.sizeAndShare || ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         color: UI.textSecondary
                         font: Shell.font(12.5, Font.Normal)
                     }

@@ -55,6 +55,24 @@ TreemapFixture::TreemapFixture()
     home_.file("Library/Preferences/settings.plist", 2 * MB);
     home_.tree().file("zeros/empty-1.txt", 0);
     home_.tree().file("zeros/empty-2.txt", 0);
+    home_.tree().file("long/Quarterly reports and archived presentations of the studio/"
+                      "Client deliverables for the spring campaign of this year/"
+                      "Final renders approved by the art director after the review/"
+                      "High resolution exports for print and for the web gallery/"
+                      "An exported poster with a very long descriptive file name for the print shop.tiff",
+                      30 * MB);
+    home_.tree().file("long/Quarterly reports and archived presentations of the studio/"
+                      "Client deliverables for the spring campaign of this year/"
+                      "Final renders approved by the art director after the review/"
+                      "Contact sheet of every frame from the shoot, numbered and captioned by the photographer, with "
+                      "the retouching notes of the studio and the approvals of the client for each of the selected "
+                      "images.pdf",
+                      4 * MB);
+    home_.tree().file("long/Quarterly reports and archived presentations of the studio/"
+                      "Client deliverables for the spring campaign of this year/storyboard.key",
+                      4 * MB);
+    home_.tree().file("long/Quarterly reports and archived presentations of the studio/budget.numbers", 4 * MB);
+    home_.tree().file("long/notes.txt", 2 * MB);
 
     clock_ = std::make_shared<HoldableClock>();
     AppState::Environment environment = AppState::Environment::system();
@@ -79,6 +97,11 @@ TreemapFixture::~TreemapFixture()
 QString TreemapFixture::home() const
 {
     return QString::fromStdString(home_.home());
+}
+
+QString TreemapFixture::longNames() const
+{
+    return QString::fromStdString(home_.tree().at("long"));
 }
 
 QString TreemapFixture::artefactDir() const
@@ -108,9 +131,19 @@ bool TreemapFixture::scanFolderOfEmptyFiles()
     return scan(home_.tree().at("zeros"));
 }
 
+bool TreemapFixture::scanFolderOfLongNames()
+{
+    return scan(home_.tree().at("long"));
+}
+
+std::string TreemapFixture::absolute(const QString& relative) const
+{
+    return relative.startsWith(u'/') ? relative.toStdString() : home_.at(relative.toStdString());
+}
+
 bool TreemapFixture::exists(const QString& relative) const
 {
-    return TempHome::exists(home_.at(relative.toStdString()));
+    return TempHome::exists(absolute(relative));
 }
 
 void TreemapFixture::plantFile(const QString& relative, qint64 bytes)
@@ -131,7 +164,7 @@ void TreemapFixture::releaseWaits()
 QPointF TreemapFixture::tileCentre(QObject* model, const QString& relative) const
 {
     auto* treemap = qobject_cast<TreemapModel*>(model);
-    const std::string path = home_.at(relative.toStdString());
+    const std::string path = absolute(relative);
     if (treemap)
         for (const TreemapModel::LaidOutNode& tile : treemap->laidOut())
             if (tile.path == path) return {tile.rect.minX + tile.rect.width / 2, tile.rect.minY + tile.rect.height / 2};
@@ -141,7 +174,7 @@ QPointF TreemapFixture::tileCentre(QObject* model, const QString& relative) cons
 QPointF TreemapFixture::tileStrip(QObject* model, const QString& relative) const
 {
     auto* treemap = qobject_cast<TreemapModel*>(model);
-    const std::string path = home_.at(relative.toStdString());
+    const std::string path = absolute(relative);
     if (treemap)
         for (const TreemapModel::LaidOutNode& tile : treemap->laidOut())
             if (tile.path == path) return {tile.rect.minX + 20, tile.rect.minY + 10};
