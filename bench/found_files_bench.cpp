@@ -35,8 +35,8 @@ void* operator new(std::size_t bytes)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(bytes ? bytes : 1)) {
-        const long live = liveBytes.fetch_add(long(malloc_usable_size(p)), std::memory_order_relaxed) +
-                          long(malloc_usable_size(p));
+        const long size = long(malloc_usable_size(p));
+        const long live = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
         long peak = peakBytes.load(std::memory_order_relaxed);
         while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
         }
