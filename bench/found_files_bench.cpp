@@ -1,7 +1,9 @@
 // The walks behind Large Files and Search over a tree of about a million nodes in memory: a two-letter search
 // that matches about 1 % of the names, and the large-file collection. Each also counts the heap allocations of
-// one walk, to show that a walk copies nothing of the tree.
+// one walk, to show that a walk copies nothing of the tree. A search whose needle matches 300,000 files, met
+// with rising sizes and in scrambled order, shows the most heap the walk holds at once.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -16,22 +18,39 @@
 namespace {
 
 std::atomic<long> allocations{0};
+// Bytes held by operator new right now, and the most held since the last reset.
+std::atomic<long> liveBytes{0};
+std::atomic<long> peakBytes{0};
+
+void release(void* p) noexcept
+{
+    if (!p) return;
+    liveBytes.fetch_sub(long(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 
 } // namespace
 
 void* operator new(std::size_t bytes)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+    if (void* p = std::malloc(bytes ? bytes : 1)) {
+        const long size = long(malloc_usable_size(p));
+        const long live = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
+        long peak = peakBytes.load(std::memory_order_relaxed);
+        while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+        }
+        return p;
+    }
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 namespace quarrow {
@@ -144,6 +163,67 @@ void BM_SearchMatchesBeforeTheCut(benchmark::State& state)
     state.counters["share_percent"] = 100.0 * double(matches) / double(t.nodes);
 }
 BENCHMARK(BM_SearchMatchesBeforeTheCut)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 300 folders of 1,000 files each, every file named "qz" and a number; the folders do not match. Rising: the
+// sizes grow along the walk, so every match beats the ones met before it. Scrambled: the same sizes in an order
+// that jumps about.
+struct EveryFileMatches {
+    std::shared_ptr<FileTree> tree = std::make_shared<FileTree>();
+    FileNode* root = nullptr;
+
+    explicit EveryFileMatches(bool rising)
+    {
+        constexpr long kFolders = 300, kFiles = 1000, kCount = kFolders * kFiles;
+        Arena& arena = tree->mainArena();
+        std::vector<FileNode*> folders;
+        std::int64_t total = 0;
+        for (long d = 0; d < kFolders; ++d) {
+            std::vector<FileNode*> files;
+            std::int64_t bytes = 0;
+            for (long f = 0; f < kFiles; ++f) {
+                const long serial = d * kFiles + f;
+                // 7,919 is prime and does not divide the count: a permutation of the serials.
+                const long rank = rising ? serial : (serial * 7'919) % kCount;
+                const std::int64_t size = 4096 * (rank + 1);
+                files.push_back(arena.makeNode("qz" + std::to_string(serial) + ".log", false, size, 0));
+                bytes += size;
+            }
+            FileNode* folder = arena.makeNode("folder" + std::to_string(d), true, bytes, 0);
+            folder->setChildren(arena.makeChildren(files));
+            folders.push_back(folder);
+            total += bytes;
+        }
+        root = arena.makeNode("u", true, total, 0);
+        root->setChildren(arena.makeChildren(folders));
+        tree->setRoot(root);
+    }
+};
+
+void BM_PerformSearchEveryFileMatches(benchmark::State& state)
+{
+    const bool rising = state.range(0) == 1;
+    const EveryFileMatches t(rising);
+    const QString needle = SearchModel::needle(QStringLiteral("qz"));
+    std::size_t kept = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        const long before = liveBytes.load();
+        peakBytes.store(before);
+        auto found = SearchModel::performSearch(*t.root, "/Users/u", needle);
+        peak = peakBytes.load() - before;
+        kept = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(rising ? "rising" : "scrambled");
+    state.counters["kept"] = double(kept);
+    state.counters["peak_MB"] = double(peak) / 1e6;
+}
+BENCHMARK(BM_PerformSearchEveryFileMatches)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_CollectLarge(benchmark::State& state)
 {

@@ -9,12 +9,16 @@
 #include "removal/TreeSurgery.h"
 #include "state/Formatting.h"
 #include "state/UI.h"
+#include "storage/SegmentedCapsuleBar.h"
 
 namespace quarrow {
 
 namespace {
 
-QString displayName(Category category) { return displayText(rawValue(category)); }
+QString displayName(Category category)
+{
+    return displayText(rawValue(category));
+}
 
 } // namespace
 
@@ -129,13 +133,12 @@ std::vector<double> CategoriesModel::segmentWidths(const std::vector<CategoryTot
     qint64 total = 0;
     for (const CategoryTotal& t : totals)
         total += t.bytes;
-    std::vector<double> widths;
-    widths.reserve(totals.size());
-    for (const CategoryTotal& t : totals) {
-        const double fraction = total < 1 ? 0.0 : double(t.bytes) / double(total);
-        widths.push_back(std::max(width * fraction, kMinSegmentWidth));
-    }
-    return widths;
+    std::vector<double> shares;
+    shares.reserve(totals.size());
+    for (const CategoryTotal& t : totals)
+        shares.push_back(total < 1 ? 0.0 : width * (double(t.bytes) / double(total)));
+    const std::vector<double> minimums(totals.size(), kMinSegmentWidth);
+    return fitSegmentWidths(shares, minimums, width);
 }
 
 void CategoriesModel::setBarWidth(double width)

@@ -53,7 +53,8 @@ class CategoriesModel : public QObject {
     // Runs the action of the card of the category named `name`, when it has one.
     Q_INVOKABLE void performCardAction(const QString& name) const;
 
-    // The bar's segments, one per total, on a bar `width` wide; none narrower than kMinSegmentWidth.
+    // The bar's segments, one per total, on a bar `width` wide, fitted by fitSegmentWidths(): none narrower than
+    // kMinSegmentWidth, and together as wide as the bar.
     static std::vector<double> segmentWidths(const std::vector<CategoryTotal>& totals, double width);
     double barWidth() const { return barWidth_; }
     void setBarWidth(double width);

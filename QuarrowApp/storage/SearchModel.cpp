@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <utility>
 
@@ -20,8 +19,11 @@ SearchModel::SearchModel(QObject* parent) : QObject(parent)
     connect(&results_, &FoundFileListModel::countChanged, this, &SearchModel::statusChanged);
 }
 
-// A search still running completes; what it finds is dropped.
-SearchModel::~SearchModel() = default;
+// A walk still running stops entering folders, so that it ends soon and quitting does not wait for it.
+SearchModel::~SearchModel()
+{
+    cancelSearch();
+}
 
 void SearchModel::setAppState(AppState* state)
 {
@@ -114,22 +116,14 @@ std::vector<FoundFile> SearchModel::performSearch(const FileNode& root, std::str
                                                   const QString& needle, std::stop_token stop)
 {
     NameMatcher matcher(needle);
-    // Only the largest kLimit matches are shown. A match that cannot be among them (kLimit matches at least as
-    // large were found before it, and equal sizes keep walk order) is left out of the list at once, so a needle
-    // that matches most names of a large tree does not hold a copy of most of it; the list shown is the same.
-    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> largest;
-    std::vector<FoundFile> found = collectEntries(
+    // Only the largest kLimit matches are shown, and only those are held: a needle that matches most names of
+    // a large tree does not hold a copy of most of it, in whatever order the walk meets the sizes.
+    LargestFoundFiles kept(kLimit);
+    walkEntries(
         root, rootPath, [&](const FileNode&) { return !stop.stop_requested(); },
-        [&](const FileNode& node) {
-            const std::int64_t size = node.size();
-            if (largest.size() == kLimit && size <= largest.top()) return false;
-            if (!matcher.matches(node.name())) return false;
-            if (largest.size() == kLimit) largest.pop();
-            largest.push(size);
-            return true;
-        });
-    sortFoundFiles(found, kLimit);
-    return found;
+        [&](const FileNode& node) { return kept.mayKeep(node.size()) && matcher.matches(node.name()); },
+        [&](FoundFile&& entry) { kept.keep(std::move(entry)); });
+    return std::move(kept).take();
 }
 
 } // namespace quarrow

@@ -9,6 +9,53 @@
 
 namespace quarrow {
 
+std::vector<double> fitSegmentWidths(std::span<const double> wanted, std::span<const double> minimums, double width)
+{
+    const std::size_t n = wanted.size();
+    width = std::max(width, 0.0);
+    std::vector<double> widths(n);
+    double floors = 0, total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        widths[i] = std::max(wanted[i], minimums[i]);
+        floors += minimums[i];
+        total += widths[i];
+    }
+    if (total <= width) return widths;
+    if (floors >= width) {
+        const double scale = floors > 0 ? width / floors : 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            widths[i] = minimums[i] * scale;
+        return widths;
+    }
+
+    // One scale for every segment above its minimum, such that the row is exactly `width` wide. Scaling down can
+    // bring more segments to their minimum, which leaves less for the rest: settle again until none is added.
+    std::vector<bool> atMinimum(n);
+    for (std::size_t i = 0; i < n; ++i)
+        atMinimum[i] = wanted[i] <= minimums[i];
+    double scale = 1;
+    for (bool settled = false; !settled;) {
+        double fixed = 0, scaled = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (atMinimum[i])
+                fixed += minimums[i];
+            else
+                scaled += wanted[i];
+        }
+        // Not every segment is at its minimum here, or the minimums alone would not fit.
+        scale = (width - fixed) / scaled;
+        settled = true;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!atMinimum[i] && scale * wanted[i] < minimums[i]) {
+                atMinimum[i] = true;
+                settled = false;
+            }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        widths[i] = atMinimum[i] ? minimums[i] : scale * wanted[i];
+    return widths;
+}
+
 SegmentedCapsuleBar::SegmentedCapsuleBar(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);

@@ -1,6 +1,6 @@
 // A proportional bar: a row of coloured segments laid from the leading edge, clipped to a continuous-corner
 // capsule the size of the item, so that the first and last segments take its round ends. The segments' widths
-// come from the screen's model; this item only draws them.
+// come from the screen's model, fitted to the bar by fitSegmentWidths(); this item only draws them.
 #pragma once
 
 #include <QColor>
@@ -9,7 +9,18 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <span>
+#include <vector>
+
 namespace quarrow {
+
+// The widths of a bar's segments, in order, on `width` points (gaps left out): each segment is as wide as it
+// wants but never narrower than its minimum, so that a sliver still shows. When the minimums push the row past
+// `width`, the segments above their minimum give up the excess in proportion to their widths, so the row ends
+// at the bar's end and those segments stay in proportion to one another; a row shorter than `width` stays so.
+// Only when the minimums alone do not fit does every segment get the same share of its minimum. `minimums` has
+// one entry per segment.
+std::vector<double> fitSegmentWidths(std::span<const double> wanted, std::span<const double> minimums, double width);
 
 class SegmentedCapsuleBar : public QQuickPaintedItem {
     Q_OBJECT

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "state/Formatting.h"
 #include "state/RemovalRequest.h"
+#include "storage/SegmentedCapsuleBar.h"
 
 namespace quarrow {
 
@@ -31,28 +33,17 @@ const QString kMiddleDot = QString::fromUtf8(" · ");
 
 SystemDataModel::BarWidths SystemDataModel::barWidths(double width, double total, double safe, double review)
 {
-    BarWidths bar;
-    bar.safe = std::max(width * safe / total, kBarMinimumSegment);
-    bar.review = std::max(width * review / total, kBarMinimumSegment);
-    const double gaps = 2 * kBarGap;
-    bar.rest = std::max(0.0, width - bar.safe - bar.review - gaps);
-
-    // When safe and review together are (nearly) the whole, their minimums and the gaps would push the row past
-    // the bar's end: the wider segment gives up the difference first, neither going below its minimum while
-    // the other can still give.
-    double excess = bar.safe + bar.review + bar.rest + gaps - width;
-    double& wider = bar.safe >= bar.review ? bar.safe : bar.review;
-    double& narrower = bar.safe >= bar.review ? bar.review : bar.safe;
-    const auto give = [&excess](double& segment, double floor) {
-        const double cut = std::clamp(segment - floor, 0.0, std::max(excess, 0.0));
-        segment -= cut;
-        excess -= cut;
-    };
-    give(wider, kBarMinimumSegment);
-    give(narrower, kBarMinimumSegment);
-    give(wider, 0);
-    give(narrower, 0);
-    return bar;
+    const double safeShare = width * safe / total;
+    const double reviewShare = width * review / total;
+    // The rest takes what the others and the two gaps leave; when that is nothing, the row is fitted as any
+    // other bar's.
+    const double segments = width - 2 * kBarGap;
+    const double rest =
+        std::max(0.0, segments - std::max(safeShare, kBarMinimumSegment) - std::max(reviewShare, kBarMinimumSegment));
+    const double wanted[] = {safeShare, reviewShare, rest};
+    const double minimums[] = {kBarMinimumSegment, kBarMinimumSegment, 0};
+    const std::vector<double> fitted = fitSegmentWidths(wanted, minimums, segments);
+    return {fitted[0], fitted[1], fitted[2]};
 }
 
 SystemDataModel::SystemDataModel(QObject* parent) : QAbstractListModel(parent) {}

@@ -59,8 +59,9 @@ class SystemDataModel : public QAbstractListModel {
     };
     static constexpr double kBarGap = 2;
     static constexpr double kBarMinimumSegment = 3;
-    // The segments of a bar `width` points wide for `safe` and `review` bytes of `total` (at least 1). The safe
-    // and review segments are never narrower than the minimum; all three and the two gaps fit in `width`.
+    // The segments of a bar `width` points wide for `safe` and `review` bytes of `total` (at least 1), fitted as
+    // fitSegmentWidths() fits any bar: the safe and review segments are never narrower than the minimum while the
+    // bar has room for both, and all three and the two gaps fit in `width`.
     static BarWidths barWidths(double width, double total, double safe, double review);
 
     explicit SystemDataModel(QObject* parent = nullptr);

@@ -86,10 +86,10 @@ class CategoriesModelTest : public QObject {
         QTest::addColumn<QList<qint64>>("bytes");
         QTest::addColumn<double>("width");
         QTest::addColumn<QList<double>>("widths");
-        QTest::newRow("a thousandth gets 2 points")
-            << QList<qint64>{999'000, 1'000} << 1000.0 << QList<double>{999.0, 2.0};
+        QTest::newRow("a thousandth gets 2 points, from the wider one")
+            << QList<qint64>{999'000, 1'000} << 1000.0 << QList<double>{998.0, 2.0};
         QTest::newRow("proportional") << QList<qint64>{3'000, 1'000} << 400.0 << QList<double>{300.0, 100.0};
-        QTest::newRow("no width yet") << QList<qint64>{3'000, 1'000} << 0.0 << QList<double>{2.0, 2.0};
+        QTest::newRow("no width yet") << QList<qint64>{3'000, 1'000} << 0.0 << QList<double>{0.0, 0.0};
         QTest::newRow("nothing") << QList<qint64>{} << 500.0 << QList<double>{};
     }
     void segments()

@@ -34,7 +34,7 @@ class PublishedTree {
             return batch ? batch(targets, method) : RemovalBatch::Result{};
         };
         env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
-            SyntheticTree built = SyntheticTree::build(next_);
+            SyntheticTree built = nextBuilt_ ? *std::exchange(nextBuilt_, std::nullopt) : SyntheticTree::build(next_);
             ParallelScan::Result result;
             result.tree = built.tree;
             result.root = built.root;
@@ -61,6 +61,14 @@ class PublishedTree {
         QTRY_VERIFY_WITH_TIMEOUT(state->phase() == AppState::Phase::done && state->treeVersion() > version, 5000);
     }
 
+    // Publishes a tree the test built itself (one whose folders share children, for instance) as scanned from
+    // `path`.
+    void publish(SyntheticTree built, const std::string& path)
+    {
+        nextBuilt_ = std::move(built);
+        publish(NodeSpec{}, path);
+    }
+
     const std::string& home() const { return home_; }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -72,6 +80,7 @@ class PublishedTree {
     std::string home_;
     std::optional<std::string> oldHome_;
     NodeSpec next_;
+    std::optional<SyntheticTree> nextBuilt_;
 };
 
 // A runner that keeps the jobs until the test runs them, in the order it chooses.

@@ -3,8 +3,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PublishedTree.h"
@@ -250,8 +254,8 @@ class SearchModelTest : public QObject {
         QCOMPARE(model.statusLine(), QStringLiteral("Nothing found for \"ab\""));
     }
 
-    // Leaving the screen cancels nothing: its wait and its walk still end, over the tree the walk keeps alive, and
-    // neither touches the screen that is gone.
+    // Leaving the screen: its wait and its walk still end, over the tree the walk keeps alive, and neither touches
+    // the screen that is gone.
     void aSearchOutlivesItsScreen()
     {
         PublishedTree published;
@@ -274,6 +278,52 @@ class SearchModelTest : public QObject {
         held.finish(0);
         held.jobs.clear();
         QVERIFY(searched.expired());
+    }
+
+    // Quitting during a broad search: the screen that goes stops its walk, which then ends at once instead of
+    // holding up the thread pool that the application waits for. The tree is endless for a walk: forty levels of
+    // folders, each holding the next level twice, 2^40 folders to enter.
+    void aScreenThatGoesStopsItsWalk()
+    {
+        SyntheticTree endless;
+        endless.tree = std::make_shared<FileTree>();
+        Arena& arena = endless.tree->mainArena();
+        FileNode* level = arena.makeNode("match.txt", false, 1, 0);
+        for (int depth = 0; depth < 40; ++depth) {
+            FileNode* folder = arena.makeNode("level" + std::to_string(depth), true, 1, 0);
+            FileNode* const twice[] = {level, level};
+            folder->setChildren(arena.makeChildren(twice));
+            level = folder;
+        }
+        endless.root = arena.makeNode("data", true, 1, 0);
+        FileNode* const top[] = {level};
+        endless.root->setChildren(arena.makeChildren(top));
+        endless.tree->setRoot(endless.root);
+
+        PublishedTree published;
+        published.publish(std::move(endless), "/data");
+        std::atomic<bool> started{false}, ended{false};
+        std::thread walker;
+        auto model = std::make_unique<SearchModel>();
+        model->setRunner([&](std::function<void()> job) {
+            walker = std::thread([&started, &ended, job = std::move(job)] {
+                started = true;
+                job();
+                ended = true;
+            });
+        });
+        model->setAppState(published.state.get());
+        model->setQuery(QStringLiteral("match"));
+        published.clock->advance(250ms);
+        QTRY_VERIFY(started);
+        QTest::qWait(20); // well into the walk
+        QVERIFY(!ended);
+
+        model.reset();
+        const bool stopped = QTest::qWaitFor([&] { return ended.load(); }, 5000);
+        if (!stopped) walker.detach(); // it would run on for ever
+        QVERIFY(stopped);
+        walker.join();
     }
 
     // On the shared pool for real, with the state's clock: the search arrives once its wait is over.

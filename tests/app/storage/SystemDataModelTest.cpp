@@ -219,8 +219,8 @@ class SystemDataModelTest : public QObject {
         // Safe and review at or near the whole: the rest has no room, and the row still ends at the bar's end.
         QTest::newRow("all safe") << 600.0 << 1000.0 << 1000.0 << 0.0 << 593.0 << 3.0 << 0.0;
         QTest::newRow("all to review") << 600.0 << 1000.0 << 0.0 << 1000.0 << 3.0 << 593.0 << 0.0;
-        QTest::newRow("safe and review fill it") << 600.0 << 1000.0 << 600.0 << 399.0 << 356.6 << 239.4 << 0.0;
-        QTest::newRow("narrower than the minimums") << 8.0 << 1000.0 << 1000.0 << 0.0 << 1.0 << 3.0 << 0.0;
+        QTest::newRow("safe and review fill it") << 600.0 << 1000.0 << 600.0 << 399.0 << 358.0 << 238.0 << 0.0;
+        QTest::newRow("narrower than the minimums") << 8.0 << 1000.0 << 1000.0 << 0.0 << 2.0 << 2.0 << 0.0;
     }
 
     void compositionBar()

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "SyntheticTree.h"
@@ -118,6 +120,52 @@ TEST(FoundFileTest, OrderIsLargestFirstWithEqualSizesInWalkOrderThenCut)
     EXPECT_EQ(paths(all), (std::vector<std::string>{"/b", "/a", "/c", "/e", "/d"}));
     sortFoundFiles(entries, 3);
     EXPECT_EQ(paths(entries), (std::vector<std::string>{"/b", "/a", "/c"}));
+}
+
+// Kept while the walk meets them, the largest entries are those of sorting every entry and cutting the list,
+// and no more than twice the limit are held at any time, in any order of sizes.
+TEST(FoundFileTest, TheLargestKeptAlongTheWalkAreTheLargestOfAll)
+{
+    constexpr std::size_t kLimit = 5;
+    struct Case {
+        const char* order;
+        std::function<std::int64_t(int)> size; // of the i-th entry met
+        int count;
+    };
+    unsigned seed = 7;
+    const Case cases[] = {
+        {"rising", [](int i) { return std::int64_t(i); }, 200},
+        {"falling", [](int i) { return std::int64_t(1000 - i); }, 200},
+        {"all equal", [](int) { return std::int64_t(3); }, 200},
+        {"rising in steps of equal sizes", [](int i) { return std::int64_t(i / 7); }, 200},
+        {"scrambled with ties", [&seed](int) { return std::int64_t((seed = seed * 1103515245u + 12345u) % 23); }, 200},
+        {"fewer than the limit", [](int i) { return std::int64_t(i % 2); }, 3},
+        {"none", [](int i) { return std::int64_t(i); }, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<FoundFile> every;
+        LargestFoundFiles kept(kLimit);
+        std::size_t mostHeld = 0;
+        for (int i = 0; i < c.count; ++i) {
+            FoundFile entry{"/r/" + std::to_string(i), std::to_string(i), c.size(i), false};
+            every.push_back(entry);
+            if (kept.mayKeep(entry.size)) kept.keep(std::move(entry));
+            mostHeld = std::max(mostHeld, kept.held());
+        }
+        sortFoundFiles(every, kLimit);
+        EXPECT_EQ(std::move(kept).take(), every) << c.order;
+        EXPECT_LE(mostHeld, 2 * kLimit) << c.order;
+    }
+
+    // An entry handed over without asking first is let go when it cannot be shown.
+    LargestFoundFiles kept(2);
+    for (const char* name : {"a", "b", "c"})
+        kept.keep({std::string("/") + name, name, 4, false});
+    EXPECT_EQ(paths(std::move(kept).take()), (std::vector<std::string>{"/a", "/b"}));
+    LargestFoundFiles none(0);
+    EXPECT_FALSE(none.mayKeep(1));
+    none.keep({"/a", "a", 1, false});
+    EXPECT_TRUE(std::move(none).take().empty());
 }
 
 // A walk on another thread while the main thread replaces a folder's children over and over sees each folder's
