@@ -1,5 +1,6 @@
 #include "state/RemovalConfirmationSheet.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QStringList>
@@ -28,8 +29,16 @@ RemovalConfirmationSheet::~RemovalConfirmationSheet()
     batches_.waitForDone();
 }
 
-void RemovalConfirmationSheet::present(RemovalRequest request, OnRemoved onRemoved)
+bool RemovalConfirmationSheet::present(RemovalRequest request, OnRemoved onRemoved)
 {
+    if (busy()) {
+        // Only another window can ask now: the sheet is modal in its own. Show the user where it is.
+        if (hostWindow_) {
+            hostWindow_->raise();
+            hostWindow_->requestActivate();
+        }
+        return false;
+    }
     ++presentation_;
     request_ = std::move(request);
     onRemoved_ = std::move(onRemoved);
@@ -40,6 +49,7 @@ void RemovalConfirmationSheet::present(RemovalRequest request, OnRemoved onRemov
     outcome_.reset();
     emit presentedChanged();
     emit changed();
+    return true;
 }
 
 void RemovalConfirmationSheet::close()
@@ -60,13 +70,36 @@ void RemovalConfirmationSheet::host(QWindow* window)
 {
     disconnect(hostHidden_);
     disconnect(hostGone_);
+    if (hostWindow_) hostWindow_->removeEventFilter(this);
     hostWindow_ = window;
     if (!window) return;
     // Closing a window hides it; either way its sheet is gone, and nothing else could dismiss it.
     hostHidden_ = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible) close();
+        if (!visible) hostGone();
     });
-    hostGone_ = connect(window, &QObject::destroyed, this, [this] { close(); });
+    hostGone_ = connect(window, &QObject::destroyed, this, [this] { hostGone(); });
+    // Closing the window would dismiss the sheet, which a running batch forbids.
+    window->installEventFilter(this);
+}
+
+void RemovalConfirmationSheet::hostGone()
+{
+    if (!working_) {
+        close();
+        return;
+    }
+    // The batch cannot be stopped and its result must reach the user: whatever window is left shows the sheet.
+    host(nullptr);
+    emit presentedChanged();
+}
+
+bool RemovalConfirmationSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && working_ && watched == hostWindow_) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void RemovalConfirmationSheet::setTyped(const QString& typed)
@@ -81,8 +114,14 @@ void RemovalConfirmationSheet::setTyped(const QString& typed)
 
 bool RemovalConfirmationSheet::matches() const
 {
-    return request_ &&
-           RemovalBatch::confirmationMatches(typed_.toStdString(), request_->confirmationText.toStdString());
+    return request_ && confirmationMatches(typed_, request_->confirmationText);
+}
+
+bool RemovalConfirmationSheet::confirmationMatches(const QString& typed, const QString& expected)
+{
+    // Composition changes no letter and no case: only the canonical form of what the user can see.
+    return RemovalBatch::confirmationMatches(typed.normalized(QString::NormalizationForm_C).toStdString(),
+                                             expected.normalized(QString::NormalizationForm_C).toStdString());
 }
 
 qint64 RemovalConfirmationSheet::selectedBytes() const

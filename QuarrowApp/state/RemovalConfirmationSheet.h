@@ -78,9 +78,15 @@ class RemovalConfirmationSheet : public QObject {
     // Shows the sheet for `request`, afresh; `onRemoved` is called once after a batch that removed something,
     // with the removed paths, after the state has applied the removal and before the toast. A screen that may
     // be gone by then guards what its callback captures (a QPointer, for example).
-    // When the window that shows it is closed, the sheet goes with it; a batch that runs then still brings the
-    // state, the screen and the toast up to date.
-    void present(RemovalRequest request, OnRemoved onRemoved = {});
+    // One batch at a time, and each result is seen: while a batch runs, or its failures are still shown, the
+    // sheet is not taken over. The request is refused (false) and the window showing the sheet comes to the
+    // front, so that the user sees why; once that sheet is closed, the request can be made again.
+    // When the window that shows it is closed, the sheet goes with it, except while a batch runs: then the
+    // window does not close, and should it go all the same, the sheet stays on in every other window until its
+    // result is in.
+    bool present(RemovalRequest request, OnRemoved onRemoved = {});
+    // A batch runs, or its failures wait to be read: a new request would take them away.
+    bool busy() const { return working_ || outcome_.has_value(); }
     bool presented() const { return request_.has_value(); }
     QWindow* hostWindow() const { return hostWindow_; }
     const std::optional<RemovalRequest>& request() const { return request_; }
@@ -93,8 +99,11 @@ class RemovalConfirmationSheet : public QObject {
     // The result of a batch that had failures.
     const std::optional<RemovalBatch::Result>& outcome() const { return outcome_; }
 
-    // The typed text is exactly the request's confirmation text, which is not empty.
+    // The typed text is the request's confirmation text, which is not empty: the same characters in the same
+    // case, once both are canonically composed, so that an accent typed as one key matches a name stored as a
+    // letter and a combining mark. Nothing is trimmed.
     bool matches() const;
+    static bool confirmationMatches(const QString& typed, const QString& expected);
     // The sum of the rows' sizes.
     qint64 selectedBytes() const;
     QString confirmationText() const { return request_ ? request_->confirmationText : QString(); }
@@ -137,6 +146,9 @@ class RemovalConfirmationSheet : public QObject {
                 RemovalBatch::Result result);
     void close();
     void host(QWindow* window);
+    // The host window was hidden or destroyed.
+    void hostGone();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& state_;
     BatchRunner runner_;

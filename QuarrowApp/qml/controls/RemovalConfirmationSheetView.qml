@@ -333,10 +333,27 @@ Popup {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: AppScrollBar {}
 
+                    // Whether the list scrolls, judged at the full width: the room kept for the scroll bar below
+                    // only adds lines, so it cannot change the answer.
+                    readonly property bool scrolls: fullWidthFailures.implicitHeight > 100
+                    // The bar at its widest, while hovered, and a gap before it.
+                    readonly property real barRoom: 16
+
+                    Text {
+                        id: fullWidthFailures
+                        visible: false
+                        width: failureScroll.width
+                        text: failureText.text
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: failureText.font
+                    }
+
                     Text {
                         id: failureText
                         objectName: "removalSheetFailures"
-                        width: failureScroll.width
+                        // Every line ends clear of the scroll bar.
+                        width: failureScroll.width - (failureScroll.scrolls ? failureScroll.barRoom : 0)
                         text: popup.sheet.outcomeFailures
                         // Failure texts carry paths: never read them as markup.
                         textFormat: Text.PlainText

@@ -196,6 +196,19 @@ class RemovalConfirmationSheetTest : public QObject {
         QTest::newRow("a prefix") << "delete 3 items"
                                   << "delete 3" << false;
         QTest::newRow("beyond ASCII") << QString::fromUtf8("löschen") << QString::fromUtf8("löschen") << true;
+        // Canonically equivalent texts are the same text: a name stored as a letter and a combining mark, typed
+        // with the accented key, and the other way round.
+        const QString decomposed = QStringLiteral("cafe\u0301-nfd.txt");
+        const QString composed = QStringLiteral("caf\u00e9-nfd.txt");
+        QTest::newRow("stored decomposed, typed composed") << decomposed << composed << true;
+        QTest::newRow("stored composed, typed decomposed") << composed << decomposed << true;
+        QTest::newRow("two marks in either order")
+            << QStringLiteral("a\u0323\u0302") << QStringLiteral("a\u0302\u0323") << true;
+        QTest::newRow("without the mark") << decomposed << QStringLiteral("cafe-nfd.txt") << false;
+        QTest::newRow("composed, other letter case") << decomposed << QStringLiteral("CAF\u00c9-nfd.txt") << false;
+        QTest::newRow("composed, trailing space") << decomposed << composed + u' ' << false;
+        // Only canonical equivalence: a ligature merely looks like its letters.
+        QTest::newRow("compatibility only") << QStringLiteral("file") << QStringLiteral("\ufb01le") << false;
     }
     void typedConfirmation()
     {
@@ -532,34 +545,73 @@ class RemovalConfirmationSheetTest : public QObject {
         }
     }
 
-    // A batch whose sheet was replaced meanwhile still brings the state and its screen up to date, but leaves
-    // the new presentation as it is.
-    void replacedWhileWorking()
+    // While a batch runs, a request from another window neither takes the sheet over nor starts a second batch:
+    // it is refused and the window showing the sheet comes to the front. The first batch's failures are then
+    // shown; only once they are closed can the other request be presented.
+    void aRequestWhileWorkingIsRefused()
     {
         AppState state(environment(false));
         RemovalConfirmationSheet& sheet = *state.removalSheet();
-        fake_->answer(result({"/h/a"}, {}, {"/h/b: failed"}));
+        QWindow first, second;
+        first.show();
+        second.show();
+        first.requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), &first);
+        fake_->answer(result({}, {}, {"/h/b: failed"}));
         fake_->hold();
-        std::vector<std::string> first;
-        bool secondCalled = false;
-        sheet.present(threeItems(), [&](const std::vector<std::string>& paths) { first = paths; });
+        sheet.present(threeItems());
+        QCOMPARE(sheet.hostWindow(), &first);
         sheet.moveToTrash();
         QVERIFY(fake_->waitForCalls(1));
 
-        sheet.present(request({whole("/h/z")}), [&](const std::vector<std::string>&) { secondCalled = true; });
-        QVERIFY(!sheet.working());
+        second.requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), &second);
+        bool secondCalled = false;
+        const auto other = [&] {
+            return sheet.present(request({whole("/h/z")}),
+                                 [&](const std::vector<std::string>&) { secondCalled = true; });
+        };
+        QVERIFY(!other());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), &first);
+        QVERIFY(sheet.working());
+        QCOMPARE(sheet.hostWindow(), &first);
+        QCOMPARE(sheet.request()->targets.size(), std::size_t(3));
+        sheet.moveToTrash();
+
         fake_->release();
-        QTRY_VERIFY(state.toast().has_value());
-        QCOMPARE(first, std::vector<std::string>{"/h/a"});
-        QVERIFY(!secondCalled);
-        QVERIFY(sheet.presented());
+        waitUntilIdle(sheet);
+        QCOMPARE(fake_->calls(), std::size_t(1));
+        // Nothing was removed, so only the outcome tells of it: it must not be taken away either.
+        QVERIFY(sheet.hasOutcome());
+        QCOMPARE(sheet.outcomeSummary(), QStringLiteral("0 removed. 1 could not be removed."));
+        QVERIFY(!other());
+        QVERIFY(sheet.hasOutcome());
+
+        sheet.cancel();
+        QVERIFY(other());
         QCOMPARE(sheet.request()->targets.front().path(), std::string("/h/z"));
         QVERIFY(!sheet.hasOutcome());
         QVERIFY(sheet.moveToTrashEnabled());
+        QVERIFY(!secondCalled);
+    }
+
+    // A sheet that is only asked, with nothing run yet, gives way to a request from another window.
+    void replacedBeforeItRuns()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        sheet.present(threeItems(QStringLiteral("first")));
+        sheet.removePermanently();
+        sheet.setTyped(QStringLiteral("fir"));
+        QVERIFY(sheet.present(request({whole("/h/z")}, QStringLiteral("second"))));
+        QCOMPARE(sheet.confirmationText(), QStringLiteral("second"));
+        QVERIFY(!sheet.confirmingPermanent());
+        QCOMPARE(sheet.typed(), QString());
+        QCOMPARE(fake_->calls(), std::size_t(0));
     }
 
     // The sheet belongs to the window that had the focus when it was presented, and goes when that window is
-    // closed or destroyed, even while its batch runs; the batch then still reports.
+    // closed or destroyed.
     void theSheetGoesWithItsWindow_data()
     {
         QTest::addColumn<bool>("destroyed");
@@ -578,26 +630,71 @@ class RemovalConfirmationSheetTest : public QObject {
         window->show();
         window->requestActivate();
         QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
-        fake_->answer(result({"/h/a"}, {}, {}));
-        fake_->hold();
-        bool called = false;
-        sheet.present(threeItems(), [&](const std::vector<std::string>&) { called = true; });
+        sheet.present(threeItems());
         QCOMPARE(sheet.hostWindow(), window.get());
-        sheet.moveToTrash();
-        QVERIFY(fake_->waitForCalls(1));
 
         if (destroyed)
             window.reset();
         else
-            window->hide();
+            QVERIFY(window->close());
         QVERIFY(!sheet.presented());
         QCOMPARE(sheet.hostWindow(), nullptr);
-        QVERIFY(!sheet.working());
+        QCOMPARE(fake_->calls(), std::size_t(0));
+    }
+
+    // While its batch runs, the sheet's window refuses to close; once the result is in, it closes as usual.
+    // Should it be hidden or destroyed all the same, the sheet stays on, shown in every other window, and the
+    // batch's failures are shown there.
+    void theWindowStaysWhileItsBatchRuns_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // what happens to the window once its close was refused
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("hidden") << "hidden";
+        QTest::newRow("destroyed") << "destroyed";
+    }
+    void theWindowStaysWhileItsBatchRuns()
+    {
+        QFETCH(QString, meanwhile);
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        auto window = std::make_unique<QWindow>();
+        window->show();
+        window->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window.get());
+        fake_->answer(result({"/h/a"}, {}, {"/h/b: failed"}));
+        fake_->hold();
+        bool called = false;
+        sheet.present(threeItems(), [&](const std::vector<std::string>&) { called = true; });
+        sheet.moveToTrash();
+        QVERIFY(fake_->waitForCalls(1));
+
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(sheet.presented());
+        QVERIFY(sheet.working());
+        QCOMPARE(sheet.hostWindow(), window.get());
+
+        if (meanwhile == "destroyed")
+            window.reset();
+        else if (meanwhile == "hidden")
+            window->hide();
+        QVERIFY(sheet.presented());
+        QVERIFY(sheet.working());
+        QCOMPARE(sheet.hostWindow(), meanwhile == "nothing" ? window.get() : nullptr);
+        QVERIFY(!sheet.present(request({whole("/h/z")})));
 
         fake_->release();
-        QTRY_VERIFY(state.toast().has_value());
+        waitUntilIdle(sheet);
         QVERIFY(called);
-        QVERIFY(!sheet.presented());
+        QVERIFY(state.toast());
+        QCOMPARE(state.toast()->message, RemovalConfirmationSheet::trashToast(1));
+        QVERIFY(sheet.presented());
+        QCOMPARE(sheet.outcomeSummary(), QStringLiteral("1 removed. 1 could not be removed."));
+        QCOMPARE(fake_->calls(), std::size_t(1));
+        if (meanwhile == "nothing") {
+            QVERIFY(window->close());
+            QVERIFY(!sheet.presented());
+        }
     }
 
     // The state, and its sheet with it, may go while a batch runs: the batch ends and its result is dropped.

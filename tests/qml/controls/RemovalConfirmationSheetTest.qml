@@ -199,6 +199,8 @@ TestCase {
         verify(item("removalSheetCancel").enabled)
         verify(!item("removalSheetMoveToTrash").enabled)
         verify(!item("removalSheetRemovePermanently").enabled)
+        // A list that does not scroll keeps the full width.
+        compare(item("removalSheetFailures").width, item("removalSheetFailureList").width)
         // The removed item stays listed, with the total at the last scan.
         compare(item("removalSheetSummary").text, "2 selected · 8 KB at last scan")
         waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
@@ -231,6 +233,15 @@ TestCase {
         verify(list.contentHeight > 100)
         tryCompare(item("removalSheetItems"), "height", 180)
         verify(!item("removalSheetConfirmationField").visible)
+        // Every line ends clear of the scroll bar, hovered or not.
+        const bar = findChild(list, "scrollBar")
+        verify(bar && bar.visible)
+        const text = item("removalSheetFailures")
+        verify(text.contentWidth <= text.width, text.contentWidth + " > " + text.width)
+        verify(text.x + text.width <= bar.x, (text.x + text.width) + " > " + bar.x)
+        // The handle widens to 8 while hovered.
+        const widest = list.width - bar.rightPadding - 8
+        verify(text.x + text.width < widest, (text.x + text.width) + " against " + widest)
         render("outcome")
         mouseClick(item("removalSheetCancel"))
         tryVerify(() => !sheetShown())
@@ -250,7 +261,7 @@ TestCase {
     }
 
     // With several windows the sheet shows only in the one the request came from, and goes when that window
-    // is closed; a batch that runs then still reports in the toast.
+    // is closed; while its batch runs, that window stays open until the result is in.
     function test_7_onlyTheWindowInUseShowsTheSheet() {
         const other = fixture.openWindow()
         verify(other)
@@ -277,12 +288,19 @@ TestCase {
         tryVerify(() => sheetShownIn(other))
         mouseClick(findChild(other.contentItem, "removalSheetMoveToTrash"))
         tryVerify(() => AppState.removalSheet.working)
+        // Close Window, as the menu's Ctrl+W does.
         other.close()
-        tryVerify(() => !AppState.removalSheet.presented)
+        wait(50)
+        verify(other.visible)
+        verify(sheetShownIn(other))
+        verify(AppState.removalSheet.working)
         verify(!sheetShown())
         fixture.releaseBatches()
         waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        tryVerify(() => !sheetShownIn(other))
         verify(!fixture.exists("Documents/a.txt"))
+        other.close()
+        tryVerify(() => !other.visible)
         window.requestActivate()
         tryVerify(() => window.active)
         mouseClick(toastUndo())
@@ -313,5 +331,125 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryVerify(() => !sheetShown())
         verify(!fixture.exists("Documents/d.txt"))
+    }
+
+    function browserRowIn(shownIn, name) {
+        const view = findChild(shownIn.contentItem, "contentView")
+        let row = null
+        tryVerify(() => (row = findChild(view.current, "browserRow_" + name)) !== null, 5000, name)
+        return row
+    }
+
+    // In the browser of `shownIn`, the Trash or Delete… button of a file in Documents, as a user presses it.
+    function pressInBrowser(shownIn, name, button) {
+        const folder = browserRowIn(shownIn, "Documents")
+        mouseClick(folder, folder.width * 0.45, folder.height / 2)
+        mouseClick(findChild(browserRowIn(shownIn, name), button))
+    }
+
+    function backToTheHomeFolder(shownIn) {
+        const view = findChild(shownIn.contentItem, "contentView")
+        const back = findChild(view.current, "backButton")
+        if (back && back.enabled)
+            mouseClick(back)
+        browserRowIn(shownIn, "Documents")
+    }
+
+    // The window showing the sheet comes to the front; the offscreen platform can only activate it, and says so.
+    function expectRaise() {
+        if (Qt.platform.pluginName === "offscreen")
+            ignoreWarning("This plugin does not support raise()")
+    }
+
+    // Two windows, a batch running in one while the other asks: the other request is refused and the window
+    // that works comes to the front; the first batch's failures are shown, and only once they are closed does
+    // the other window get its sheet. One batch ran at a time, and no result was lost.
+    function test_91_oneBatchAtATimeAcrossWindows() {
+        Accessibility.reduceMotion = true
+        AppState.section = "Browse"
+        const other = fixture.openWindow()
+        verify(other)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        fixture.holdBatches()
+        const refused = fixture.outside + "/elsewhere.txt"
+        fixture.present([refused], "Delete 1 item")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetMoveToTrash"))
+        tryVerify(() => item("removalSheetProgress").visible)
+
+        other.requestActivate()
+        tryVerify(() => other.active)
+        expectRaise()
+        pressInBrowser(other, "a.txt", "trashButton")
+        tryVerify(() => window.active)
+        verify(!sheetShownIn(other))
+        verify(sheetShown())
+        verify(item("removalSheetProgress").visible)
+        compare(findChild(item("removalSheet"), "removalSheetRowName").text, "elsewhere.txt")
+
+        fixture.releaseBatches()
+        tryCompare(item("removalSheetOutcome"), "text", "0 removed. 1 could not be removed.")
+        verify(item("removalSheetFailures").text.startsWith(refused + ": "))
+        compare(toastMessage(), "")
+        // The failures wait to be read: the other window still does not take the sheet.
+        other.requestActivate()
+        tryVerify(() => other.active)
+        expectRaise()
+        mouseClick(findChild(browserRowIn(other, "a.txt"), "trashButton"))
+        tryVerify(() => window.active)
+        verify(!sheetShownIn(other))
+        verify(item("removalSheetOutcome").visible)
+        mouseClick(item("removalSheetCancel"))
+        tryVerify(() => !sheetShown())
+
+        other.requestActivate()
+        tryVerify(() => other.active)
+        mouseClick(findChild(browserRowIn(other, "a.txt"), "trashButton"))
+        tryVerify(() => sheetShownIn(other))
+        verify(!sheetShown())
+        compare(findChild(findChild(other.contentItem, "removalSheet"), "removalSheetRowName").text, "a.txt")
+        mouseClick(findChild(other.contentItem, "removalSheetMoveToTrash"))
+        tryVerify(() => !sheetShownIn(other))
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        verify(!fixture.exists("Documents/a.txt"))
+        mouseClick(toastUndo())
+        waitForToast("Put back 1 of 1 item.")
+        verify(fixture.exists("Documents/a.txt"))
+
+        backToTheHomeFolder(other)
+        other.close()
+        tryVerify(() => !other.visible)
+        window.requestActivate()
+        tryVerify(() => window.active)
+    }
+
+    // A name stored as a letter and a combining mark is confirmed by typing it with the accented key.
+    function test_92_aDecomposedNameTypedComposed() {
+        const stored = "cafe\u0301-nfd.txt"
+        verify(fixture.exists("Documents/" + stored))
+        AppState.section = "Browse"
+        pressInBrowser(window, stored, "deleteButton")
+        tryVerify(sheetShown)
+        mouseClick(item("removalSheetRemovePermanently"))
+        const field = item("removalSheetConfirmationField")
+        tryVerify(() => field.activeFocus)
+        compare(item("removalSheetConfirmationText").text, stored)
+        const remove = item("removalSheetRemovePermanently")
+        fixture.typeKeys("caf\u00e9-nfd.txt")
+        compare(field.text, "caf\u00e9-nfd.txt")
+        verify(field.text !== stored)
+        verify(remove.enabled)
+        // Still case-sensitive and untrimmed.
+        keyClick(Qt.Key_Space)
+        verify(!remove.enabled)
+        keyClick(Qt.Key_Backspace)
+        verify(remove.enabled)
+        render("confirming-composed")
+        mouseClick(remove)
+        tryVerify(() => !sheetShown())
+        verify(!fixture.exists("Documents/" + stored))
+        waitForToast("Permanently removed 1 items.")
+        backToTheHomeFolder(window)
     }
 }

@@ -1,7 +1,9 @@
 #include "SheetFixture.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QTest>
 
 #include <utility>
 
@@ -18,7 +20,8 @@ SheetFixture::SheetFixture()
     home_.file("Documents/report with a rather long name that has to wrap onto a second line in the box.pdf",
                2'000'000);
     home_.file("Downloads/movie.mov", 300'000);
-    oddPath_ = home_.at("Downloads/caf\xe9.txt"); // Latin-1: not UTF-8
+    home_.file("Documents/cafe\xcc\x81-nfd.txt", 4'096); // "e" and a combining acute accent
+    oddPath_ = home_.at("Downloads/caf\xe9.txt");        // Latin-1: not UTF-8
     home_.file("Downloads/caf\xe9.txt", 4'096);
 
     AppState::Environment environment = AppState::Environment::system();
@@ -106,6 +109,16 @@ QObject* SheetFixture::openWindow()
     // The application's engine owns its windows; the test's must not collect it.
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     return window;
+}
+
+void SheetFixture::typeKeys(const QString& text)
+{
+    for (const QChar character : text) {
+        QWindow* window = QGuiApplication::focusWindow();
+        if (!window) return;
+        const auto key = Qt::Key(character.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(character), Qt::NoModifier);
+    }
 }
 
 void SheetFixture::holdBatches()

@@ -40,6 +40,9 @@ class SheetFixture : public QObject {
     Q_INVOKABLE bool oddNameExists() const;
     // Opens one more window of the application, as New Window does, and gives it to the test.
     Q_INVOKABLE QObject* openWindow();
+    // Types `text` into the window with the keyboard focus, one key a character, each key carrying its
+    // character as a keyboard with that key sends it ("é" as one key, not a letter and a dead key).
+    Q_INVOKABLE void typeKeys(const QString& text);
     // Batches started from now on wait until releaseBatches().
     Q_INVOKABLE void holdBatches();
     Q_INVOKABLE void releaseBatches();
