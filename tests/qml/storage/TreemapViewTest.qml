@@ -269,6 +269,8 @@ TestCase {
     // where the folder's name alone would lead is left alone.
     function test_7b_lookInsideAChildWhileTheMapLaysOut() {
         goToRoot()
+        // A toast left by an earlier removal would lie over the detail bar at the window's new height.
+        AppState.clearToast()
         fixture.plantFile("alpha/a1.bin", 4096)
         const bar = child(view, "treemapDetailBar")
         const alpha = tile("Projects/alpha")
