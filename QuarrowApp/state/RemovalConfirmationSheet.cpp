@@ -87,11 +87,7 @@ bool RemovalConfirmationSheet::matches() const
 
 qint64 RemovalConfirmationSheet::selectedBytes() const
 {
-    qint64 total = 0;
-    if (request_)
-        for (const RemovalRequest::Row& row : request_->rows)
-            total += row.size;
-    return total;
+    return request_ ? request_->countedBytes() : 0;
 }
 
 QVariantList RemovalConfirmationSheet::rowsValue() const

@@ -95,7 +95,7 @@ class RemovalConfirmationSheet : public QObject {
 
     // The typed text is exactly the request's confirmation text, which is not empty.
     bool matches() const;
-    // The sum of the rows' sizes.
+    // The sum of the rows' sizes, an item inside another listed one counted once (RemovalRequest::countedBytes).
     qint64 selectedBytes() const;
     QString confirmationText() const { return request_ ? request_->confirmationText : QString(); }
     bool contentsOnly() const { return request_ && request_->contentsOnly; }
