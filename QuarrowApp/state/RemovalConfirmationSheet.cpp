@@ -9,6 +9,7 @@
 
 #include "state/AppState.h"
 #include "state/Formatting.h"
+#include "state/RemovalOffer.h"
 
 namespace quarrow {
 
@@ -184,7 +185,13 @@ void RemovalConfirmationSheet::removePermanently()
 
 void RemovalConfirmationSheet::moveToTrash()
 {
+    if (!moveToTrashEnabled()) return;
     perform(RemovalBatch::Method::trash);
+}
+
+QString RemovalConfirmationSheet::moveToTrashHelp() const
+{
+    return request_ && RemovalOffer::allInTrash(request_->targets) ? RemovalOffer::inTrashHelp() : QString();
 }
 
 void RemovalConfirmationSheet::perform(RemovalBatch::Method method)

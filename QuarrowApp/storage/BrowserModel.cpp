@@ -5,10 +5,10 @@
 
 #include "removal/TreeSurgery.h"
 #include "state/Formatting.h"
+#include "state/RemovalOffer.h"
 #include "state/RemovalRequest.h"
 #include "state/Reveal.h"
 #include "storage/Bundles.h"
-#include "storage/RemovalOffer.h"
 
 namespace quarrow {
 

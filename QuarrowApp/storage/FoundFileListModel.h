@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/FoundFile.h"
-#include "storage/RemovalOffer.h"
+#include "state/RemovalOffer.h"
 
 namespace quarrow {
 

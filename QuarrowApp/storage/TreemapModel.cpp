@@ -11,10 +11,10 @@
 
 #include "EngineError.h"
 #include "state/Formatting.h"
+#include "state/RemovalOffer.h"
 #include "state/Reveal.h"
 #include "storage/BackgroundRunner.h"
 #include "storage/Bundles.h"
-#include "storage/RemovalOffer.h"
 
 namespace quarrow {
 

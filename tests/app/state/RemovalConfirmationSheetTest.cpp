@@ -317,6 +317,36 @@ class RemovalConfirmationSheetTest : public QObject {
         }
     }
 
+    // Items already in the Trash can only be removed for good: "Move to Trash" is off and says why.
+    void itemsInTheTrashOnlyGoForGood()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        const std::string trash = home_->home() + "/.local/share/Trash";
+        const QString inTrash = QString::fromUtf8("Already in the Trash — delete it for good instead");
+
+        sheet.present(request({whole(trash + "/files/old.iso"), whole(trash + "/info/old.iso.trashinfo")}));
+        QCOMPARE(sheet.moveToTrashHelp(), inTrash);
+        QCOMPARE(enabled(sheet), (Enabled{true, true, false}));
+        sheet.moveToTrash();
+        QCOMPARE(sheet.working(), false);
+        QCOMPARE(fake_->calls(), std::size_t(0));
+
+        // One item elsewhere can still go to the Trash.
+        sheet.present(request({whole(trash + "/files/old.iso"), whole(home_->home() + "/new.iso")}));
+        QCOMPARE(sheet.moveToTrashHelp(), QString());
+        QCOMPARE(enabled(sheet), (Enabled{true, true, true}));
+
+        fake_->answer(result({trash + "/files/old.iso"}, {}, {}));
+        sheet.present(request({whole(trash + "/files/old.iso")}));
+        sheet.removePermanently();
+        sheet.setTyped(QStringLiteral("delete"));
+        sheet.removePermanently();
+        waitUntilIdle(sheet);
+        QCOMPARE(fake_->calls(), std::size_t(1));
+        QCOMPARE(fake_->lastMethod(), Method::permanently);
+    }
+
     // An empty confirmation text can never be typed, but the Trash still takes the items.
     void anEmptyConfirmationTextLeavesOnlyTheTrash()
     {

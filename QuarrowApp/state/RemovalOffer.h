@@ -5,9 +5,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/HomeFolder.h"
+#include "removal/RemovalBatch.h"
 #include "removal/TrashService.h"
 
 namespace quarrow {
@@ -25,6 +28,15 @@ struct RemovalOffer {
 
     static QString protectedHelp() { return QString::fromUtf8("Protected location — Quarrow won't remove this"); }
     static QString inTrashHelp() { return QString::fromUtf8("Already in the Trash — delete it for good instead"); }
+
+    // Whether every one of `targets` lies in the Trash already, so that a move to the Trash could only fail.
+    static bool allInTrash(const std::vector<RemovalBatch::Target>& targets)
+    {
+        const std::string home = platform::homeFolder();
+        return !targets.empty() && std::ranges::all_of(targets, [&](const RemovalBatch::Target& target) {
+            return TrashService::isInTrash(target.path(), home);
+        });
+    }
 
     // The help text of a Move to Trash button: `allowedHelp` when it acts, otherwise why it does not.
     QString trashHelp(const QString& allowedHelp) const
