@@ -10,6 +10,7 @@
 
 #include "state/AppState.h"
 #include "state/Formatting.h"
+#include "state/RemovalOffer.h"
 
 namespace quarrow {
 
@@ -126,11 +127,7 @@ bool RemovalConfirmationSheet::confirmationMatches(const QString& typed, const Q
 
 qint64 RemovalConfirmationSheet::selectedBytes() const
 {
-    qint64 total = 0;
-    if (request_)
-        for (const RemovalRequest::Row& row : request_->rows)
-            total += row.size;
-    return total;
+    return request_ ? request_->countedBytes() : 0;
 }
 
 QVariantList RemovalConfirmationSheet::rowsValue() const
@@ -227,7 +224,13 @@ void RemovalConfirmationSheet::removePermanently()
 
 void RemovalConfirmationSheet::moveToTrash()
 {
+    if (!moveToTrashEnabled()) return;
     perform(RemovalBatch::Method::trash);
+}
+
+QString RemovalConfirmationSheet::moveToTrashHelp() const
+{
+    return request_ && RemovalOffer::allInTrash(request_->targets) ? RemovalOffer::inTrashHelp() : QString();
 }
 
 void RemovalConfirmationSheet::perform(RemovalBatch::Method method)

@@ -61,6 +61,8 @@ class RemovalConfirmationSheet : public QObject {
     Q_PROPERTY(bool cancelEnabled READ cancelEnabled NOTIFY changed)
     Q_PROPERTY(bool removePermanentlyEnabled READ removePermanentlyEnabled NOTIFY changed)
     Q_PROPERTY(bool moveToTrashEnabled READ moveToTrashEnabled NOTIFY changed)
+    // Why "Move to Trash" does nothing: empty, unless every item lies in the Trash already.
+    Q_PROPERTY(QString moveToTrashHelp READ moveToTrashHelp NOTIFY presentedChanged)
 
   public:
     using OnRemoved = std::function<void(const std::vector<std::string>& removedPaths)>;
@@ -104,7 +106,7 @@ class RemovalConfirmationSheet : public QObject {
     // letter and a combining mark. Nothing is trimmed.
     bool matches() const;
     static bool confirmationMatches(const QString& typed, const QString& expected);
-    // The sum of the rows' sizes.
+    // The sum of the rows' sizes, an item inside another listed one counted once (RemovalRequest::countedBytes).
     qint64 selectedBytes() const;
     QString confirmationText() const { return request_ ? request_->confirmationText : QString(); }
     bool contentsOnly() const { return request_ && request_->contentsOnly; }
@@ -122,7 +124,9 @@ class RemovalConfirmationSheet : public QObject {
     QString cancelTitle() const;
     bool cancelEnabled() const { return presented() && !working_; }
     bool removePermanentlyEnabled() const;
-    bool moveToTrashEnabled() const { return presented() && !working_ && !outcome_; }
+    // Not for items that are all in the Trash already: the move could only fail.
+    bool moveToTrashEnabled() const { return presented() && !working_ && !outcome_ && moveToTrashHelp().isEmpty(); }
+    QString moveToTrashHelp() const;
 
     // "Cancel" or "Close", and the cancel key: closes the sheet, except while a batch runs.
     Q_INVOKABLE void cancel();

@@ -7,6 +7,8 @@
 #include <QUuid>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@ struct RemovalRequest {
         QString id;  // unique within the request; the screens use the item's path
         QString name;
         qint64 size = 0;  // bytes at the last scan
+        // Positions in `targets` of what the row stands for (see add()); none for a row that names no target.
+        std::vector<std::size_t> targets{};
     };
 
     // One item removed whole, listed by its name and confirmed by typing it: what every screen that removes
@@ -28,10 +32,35 @@ struct RemovalRequest {
     static RemovalRequest forItem(const std::string& path, std::string_view name, qint64 size)
     {
         RemovalRequest request;
-        request.rows.push_back({displayText(path), displayText(name), size});
-        request.targets.emplace_back(path, false, std::vector<std::string>{});
+        request.add({displayText(path), displayText(name), size, {}}, {{path, false, {}}});
         request.confirmationText = displayText(name);
         return request;
+    }
+
+    // Lists `row` as standing for `rowTargets`, which join the request's targets.
+    void add(Row row, std::vector<RemovalBatch::Target> rowTargets)
+    {
+        row.targets.clear();
+        for (RemovalBatch::Target& target : rowTargets) {
+            row.targets.push_back(targets.size());
+            targets.push_back(std::move(target));
+        }
+        rows.push_back(std::move(row));
+    }
+
+    // The bytes the removal concerns, as the rows tell them, each item once: a row whose every target goes with
+    // another row's (an item ticked inside another ticked item) adds nothing. A row that names no target counts.
+    qint64 countedBytes() const
+    {
+        const std::vector<std::size_t> outermost = RemovalBatch::outermostTargets(targets);
+        qint64 total = 0;
+        for (const Row& row : rows) {
+            const bool counts = row.targets.empty() || std::ranges::any_of(row.targets, [&](std::size_t i) {
+                                    return std::ranges::binary_search(outermost, i);
+                                });
+            if (counts) total += row.size;
+        }
+        return total;
     }
 
     QUuid id = QUuid::createUuid();

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/HomeFolder.h"
-#include "removal/TrashService.h"
 #include "removal/TreeSurgery.h"
 #include "state/Formatting.h"
+#include "state/RemovalOffer.h"
 #include "state/RemovalRequest.h"
 #include "state/Reveal.h"
 #include "storage/Bundles.h"
@@ -233,7 +232,7 @@ void BrowserModel::requestRemoval(int row)
     if (!validRow(row) || !state_) return;
     const FileNode& node = *rows_[std::size_t(row)];
     const std::string path = rowPath(row);
-    if (!TrashService::verdict(path, platform::homeFolder()).isAllowed()) return;
+    if (!RemovalOffer::of(path).removable) return;
 
     // The change of the tree version that every removal makes refreshes the rows.
     state_->removalSheet()->present(RemovalRequest::forItem(path, node.name(), node.size()));
@@ -268,7 +267,14 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
     case CanDrillRole:
         return canDrill(node);
     case RemovableRole:
-        return TrashService::verdict(rowPath(index.row()), platform::homeFolder()).isAllowed();
+        return RemovalOffer::of(rowPath(index.row())).removable;
+    case TrashableRole:
+        return RemovalOffer::of(rowPath(index.row())).trashable;
+    case TrashHelpRole: {
+        // The browser explains no refusal of the rule; only why an item in the Trash cannot go there again.
+        const RemovalOffer offer = RemovalOffer::of(rowPath(index.row()));
+        return offer.removable && !offer.trashable ? RemovalOffer::inTrashHelp() : QString();
+    }
     default:
         return {};
     }
@@ -276,9 +282,10 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> BrowserModel::roleNames() const
 {
-    return {{NameRole, "name"},         {IsDirectoryRole, "isDirectory"}, {SizeRole, "size"},
-            {SizeTextRole, "sizeText"}, {DescriptionRole, "description"}, {PathRole, "path"},
-            {CanDrillRole, "canDrill"}, {RemovableRole, "removable"}};
+    return {{NameRole, "name"},          {IsDirectoryRole, "isDirectory"}, {SizeRole, "size"},
+            {SizeTextRole, "sizeText"},  {DescriptionRole, "description"}, {PathRole, "path"},
+            {CanDrillRole, "canDrill"},  {RemovableRole, "removable"},     {TrashableRole, "trashable"},
+            {TrashHelpRole, "trashHelp"}};
 }
 
 } // namespace quarrow

@@ -45,6 +45,8 @@ class BrowserModel : public QAbstractListModel {
         PathRole,
         CanDrillRole,
         RemovableRole, // the Trash verdict allows the row's path
+        TrashableRole, // removable, and not in the Trash already
+        TrashHelpRole, // why "Trash" is disabled for an item in the Trash; empty otherwise
     };
     Q_ENUM(Role)
 

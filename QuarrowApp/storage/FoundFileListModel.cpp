@@ -4,9 +4,7 @@
 
 #include <unordered_set>
 
-#include "platform/HomeFolder.h"
 #include "platform/Paths.h"
-#include "removal/TrashService.h"
 #include "state/AppState.h"
 #include "state/Formatting.h"
 #include "state/RemovalRequest.h"
@@ -25,7 +23,7 @@ FoundFileListModel::FoundFileListModel(QObject* parent) : QAbstractListModel(par
 
 QString FoundFileListModel::protectedToolTip()
 {
-    return QString::fromUtf8("Protected location — Quarrow won't remove this");
+    return RemovalOffer::protectedHelp();
 }
 
 QString FoundFileListModel::trashToolTip()
@@ -64,11 +62,6 @@ void FoundFileListModel::dropRemoved(const std::vector<std::string>& removedPath
     if (dropped) emit countChanged();
 }
 
-bool FoundFileListModel::removable(const FoundFile& file) const
-{
-    return TrashService::verdict(file.path, platform::homeFolder()).isAllowed();
-}
-
 void FoundFileListModel::reveal(int row) const
 {
     if (row < 0 || row >= count()) return;
@@ -79,7 +72,7 @@ void FoundFileListModel::requestRemoval(int row)
 {
     if (!state_ || row < 0 || row >= count()) return;
     const FoundFile& file = files_[static_cast<std::size_t>(row)];
-    if (!removable(file)) return;
+    if (!offer(file).removable) return;
 
     state_->removalSheet()->present(
         RemovalRequest::forItem(file.path, file.name, file.size), [self = QPointer<FoundFileListModel>(this)](const std::vector<std::string>& removedPaths) {
@@ -107,11 +100,13 @@ QVariant FoundFileListModel::data(const QModelIndex& index, int role) const
         return file.isDirectory;
     // The verdict is asked only here, so only for the rows the view builds.
     case RemovableRole:
-        return removable(file);
+        return offer(file).removable;
+    case TrashableRole:
+        return offer(file).trashable;
     case TrashToolTipRole:
-        return removable(file) ? trashToolTip() : protectedToolTip();
+        return offer(file).trashHelp(trashToolTip());
     case DeleteToolTipRole:
-        return removable(file) ? deleteToolTip() : protectedToolTip();
+        return offer(file).removable ? deleteToolTip() : protectedToolTip();
     default:
         return {};
     }
@@ -124,6 +119,7 @@ QHash<int, QByteArray> FoundFileListModel::roleNames() const
             {SizeTextRole, "sizeText"},
             {IsDirectoryRole, "isDirectory"},
             {RemovableRole, "removable"},
+            {TrashableRole, "trashable"},
             {TrashToolTipRole, "trashToolTip"},
             {DeleteToolTipRole, "deleteToolTip"}};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/FoundFile.h"
+#include "state/RemovalOffer.h"
 
 namespace quarrow {
 
@@ -30,6 +31,7 @@ class FoundFileListModel : public QAbstractListModel {
         SizeTextRole,
         IsDirectoryRole,
         RemovableRole, // the removal rule allows the path
+        TrashableRole, // removable, and not in the Trash already
         TrashToolTipRole,
         DeleteToolTipRole,
     };
@@ -65,7 +67,7 @@ class FoundFileListModel : public QAbstractListModel {
     void countChanged();
 
   private:
-    bool removable(const FoundFile& file) const;
+    RemovalOffer offer(const FoundFile& file) const { return RemovalOffer::of(file.path); }
 
     AppState* state_ = nullptr;
     std::vector<FoundFile> files_;

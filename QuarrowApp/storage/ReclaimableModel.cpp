@@ -94,10 +94,8 @@ std::vector<DevJunkItem> ReclaimableModel::selectedItems() const
 
 qint64 ReclaimableModel::selectedBytes() const
 {
-    qint64 total = 0;
-    for (const DevJunkItem& item : selectedItems())
-        total += item.bytes;
-    return total;
+    // The figure the sheet will show for the same request: a finding inside another ticked one counts once.
+    return requestForSelection().countedBytes();
 }
 
 QString ReclaimableModel::reclaimText() const
@@ -135,21 +133,26 @@ void ReclaimableModel::review(int row)
     state_->setSection(AppState::Section::browse);
 }
 
-void ReclaimableModel::prepareRemoval()
+RemovalRequest ReclaimableModel::requestForSelection() const
 {
     const std::vector<DevJunkItem> chosen = selectedItems();
-    if (chosen.empty() || !state_) return;
-
     RemovalRequest request;
-    for (const DevJunkItem& item : chosen) {
-        request.rows.push_back({QString::fromStdString(item.id), QString::fromStdString(item.title), item.bytes});
+    for (const DevJunkItem& item : chosen)
         // Whole folders, by the raw path the tree gave them.
-        request.targets.emplace_back(item.path, false, std::vector<std::string>{});
-    }
+        request.add({QString::fromStdString(item.id), QString::fromStdString(item.title), item.bytes},
+                    {{item.path, false, {}}});
     request.confirmationText =
         chosen.size() == 1 ? QString::fromStdString(std::string(platform::lastPathComponent(chosen.front().path)))
                            : QStringLiteral("DELETE");
     request.contentsOnly = false;
+    return request;
+}
+
+void ReclaimableModel::prepareRemoval()
+{
+    if (!state_) return;
+    RemovalRequest request = requestForSelection();
+    if (request.rows.empty()) return;
 
     // The screen may be gone by the time the batch ends.
     state_->removalSheet()->present(std::move(request), [model = QPointer<ReclaimableModel>(this)](const auto&) {

@@ -15,6 +15,7 @@
 
 #include "analysis/DevJunkScan.h"
 #include "state/AppState.h"
+#include "state/RemovalRequest.h"
 
 namespace quarrow {
 
@@ -75,6 +76,8 @@ class ReclaimableModel : public QAbstractListModel {
   private:
     const std::vector<DevJunkItem>& items() const;
     const DevJunkItem* itemAt(int row) const;
+    // The one removal request of the ticked findings, which the total shown before it also counts from.
+    RemovalRequest requestForSelection() const;
     void replaceSelection(std::set<std::string> selected);
     void rebuild();
 

@@ -195,10 +195,8 @@ std::vector<SystemDataReport::Row> SystemDataModel::selectedRows() const
 
 qint64 SystemDataModel::selectedBytes() const
 {
-    qint64 total = 0;
-    for (const SystemDataReport::Row& row : selectedRows())
-        total += row.bytes.value_or(0);
-    return total;
+    // The figure the sheet will show for the same request: a folder emptied with another ticked row's counts once.
+    return requestForSelection().countedBytes();
 }
 
 QString SystemDataModel::reclaimText() const
@@ -241,22 +239,28 @@ void SystemDataModel::review(int row)
     state_->setSection(AppState::Section::browse);
 }
 
-void SystemDataModel::prepareRemoval()
+RemovalRequest SystemDataModel::requestForSelection() const
 {
-    const std::vector<SystemDataReport::Row> chosen = selectedRows();
-    if (chosen.empty() || !state_) return;
-
     RemovalRequest request;
-    for (const SystemDataReport::Row& row : chosen) {
-        request.rows.push_back(
-            {QString::fromStdString(row.id), QString::fromStdString(row.title), row.bytes.value_or(0)});
+    for (const SystemDataReport::Row& row : selectedRows()) {
         // Each folder is emptied but stays, and so do the names the row leaves to another row.
         const std::vector<std::string> spared = row.cleanExcludingNames();
+        std::vector<RemovalBatch::Target> targets;
         for (const std::string& root : row.cleanRoots)
-            request.targets.emplace_back(root, true, spared);
+            targets.emplace_back(root, true, spared);
+        request.add({QString::fromStdString(row.id), QString::fromStdString(row.title), row.bytes.value_or(0)},
+                    std::move(targets));
     }
     request.confirmationText = QStringLiteral("DELETE");
     request.contentsOnly = true;
+    return request;
+}
+
+void SystemDataModel::prepareRemoval()
+{
+    if (!state_) return;
+    RemovalRequest request = requestForSelection();
+    if (request.rows.empty()) return;
 
     // The screen may be gone by the time the batch ends.
     state_->removalSheet()->present(std::move(request), [model = QPointer<SystemDataModel>(this)](const auto&) {

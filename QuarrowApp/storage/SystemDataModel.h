@@ -16,6 +16,7 @@
 
 #include "analysis/SystemDataScan.h"
 #include "state/AppState.h"
+#include "state/RemovalRequest.h"
 
 namespace quarrow {
 
@@ -114,6 +115,8 @@ class SystemDataModel : public QAbstractListModel {
   private:
     const std::vector<SystemDataReport::Row>& rows() const;
     const SystemDataReport::Row* rowAt(int row) const;
+    // The one removal request of the ticked rows, which the total shown before it also counts from.
+    RemovalRequest requestForSelection() const;
     void replaceSelection(std::set<std::string> selected);
     void rebuild();
 

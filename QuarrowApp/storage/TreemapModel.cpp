@@ -10,9 +10,8 @@
 #include <utility>
 
 #include "EngineError.h"
-#include "platform/HomeFolder.h"
-#include "removal/TrashService.h"
 #include "state/Formatting.h"
+#include "state/RemovalOffer.h"
 #include "state/Reveal.h"
 #include "storage/BackgroundRunner.h"
 #include "storage/Bundles.h"
@@ -31,11 +30,6 @@ QRectF toQRect(const Rect& r)
 bool contains(const Rect& r, QPointF p)
 {
     return p.x() >= r.minX && p.x() < r.minX + r.width && p.y() >= r.minY && p.y() < r.minY + r.height;
-}
-
-QString protectedHelp()
-{
-    return QString::fromUtf8("Protected location — Quarrow won't remove this");
 }
 
 } // namespace
@@ -490,7 +484,7 @@ bool TreemapModel::hoverHighlighted() const
 
 bool TreemapModel::removalAllowed(const LaidOutNode& tile) const
 {
-    return TrashService::verdict(tile.path, platform::homeFolder()).isAllowed();
+    return RemovalOffer::of(tile.path).removable;
 }
 
 QVariantMap TreemapModel::detail() const
@@ -498,7 +492,7 @@ QVariantMap TreemapModel::detail() const
     if (!selected_) return {};
     const FileNode& node = *selected_->node;
     const FileNode* folder = current();
-    const bool allowed = removalAllowed(*selected_);
+    const RemovalOffer offer = RemovalOffer::of(selected_->path);
     return {
         {QStringLiteral("name"), displayText(node.name())},
         {QStringLiteral("isDirectory"), node.isDirectory()},
@@ -508,11 +502,11 @@ QVariantMap TreemapModel::detail() const
          plainDescription(displayText(node.name()), node.isDirectory(), qint64(node.children().size()))},
         {QStringLiteral("path"), abbreviateHome(displayText(selected_->path))},
         {QStringLiteral("canLookInside"), canLookInside(node)},
-        {QStringLiteral("removalAllowed"), allowed},
-        {QStringLiteral("trashHelp"),
-         allowed ? QString::fromUtf8("Moves to the Trash — undo available") : protectedHelp()},
+        {QStringLiteral("removalAllowed"), offer.removable},
+        {QStringLiteral("trashAllowed"), offer.trashable},
+        {QStringLiteral("trashHelp"), offer.trashHelp(QString::fromUtf8("Moves to the Trash — undo available"))},
         {QStringLiteral("deleteHelp"),
-         allowed ? QString::fromUtf8("Skips the Trash — cannot be undone") : protectedHelp()},
+         offer.removable ? QString::fromUtf8("Skips the Trash — cannot be undone") : RemovalOffer::protectedHelp()},
     };
 }
 

@@ -49,7 +49,8 @@ class TreemapModel : public QObject {
     // {rect, depth, name, path}; empty without a selection.
     Q_PROPERTY(QVariantMap selectedTile READ selectedTile NOTIFY selectedChanged)
     // What the detail bar shows for the selection: {name, isDirectory, sizeAndShare, description, path,
-    // canLookInside, removalAllowed, trashHelp, deleteHelp}; empty without a selection.
+    // canLookInside, removalAllowed, trashAllowed (removable and not in the Trash already),
+    // trashHelp, deleteHelp}; empty without a selection.
     Q_PROPERTY(QVariantMap detail READ detail NOTIFY selectedChanged)
     Q_PROPERTY(bool hasHover READ hasHover NOTIFY hoveredChanged)
     // {rect, depth, name, size, path}; empty while nothing is hovered.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "removal/TrashService.h"
+
 namespace quarrow::DevJunkScan {
 
 namespace {
@@ -45,8 +47,12 @@ constexpr std::string_view kNodeModulesNote =
 // `path` is the walked node's path; it is extended for each child and restored before returning.
 struct NodeModulesWalk {
     const FileNode* homeRoot;
+    std::string_view homePath;
     std::vector<DevJunkItem>& found;
     std::string path;
+
+    // What lies in the Trash is counted once, as the Trash; removing it again frees nothing more.
+    bool inTrash() const { return TrashService::isInTrash(path, homePath); }
 
     void walk(const FileNode& node, int depth)
     {
@@ -56,12 +62,11 @@ struct NodeModulesWalk {
             if (!child->isDirectory()) continue;
             const std::string_view name = child->name();
             if (name == "node_modules") {
-                if (child->size() > kNodeModulesMinimum) {
-                    path.append("/").append(name);
+                path.append("/").append(name);
+                if (child->size() > kNodeModulesMinimum && !inTrash())
                     found.push_back({path, "node_modules — " + std::string(node.name()), path, child->size(),
                                      std::string(kNodeModulesNote), Action::trashable(false)});
-                    path.resize(base);
-                }
+                path.resize(base);
                 continue;  // never entered: anything inside belongs to the listed folder
             }
             if (name == ".git") continue;
@@ -69,7 +74,7 @@ struct NodeModulesWalk {
             if (name == "Library" && &node == homeRoot) continue;
             if (child->size() <= kNodeModulesMinimum) continue;
             path.append("/").append(name);
-            walk(*child, depth + 1);
+            if (!inTrash()) walk(*child, depth + 1);
             path.resize(base);
         }
     }
@@ -92,7 +97,7 @@ std::vector<DevJunkItem> find(const FileNode& root, std::string_view scanPath, c
 {
     std::vector<DevJunkItem> found;
     // With the whole disk the root adds no prefix, so paths start with a single slash.
-    NodeModulesWalk walk{homeRoot, found, scanPath == "/" ? std::string() : std::string(scanPath)};
+    NodeModulesWalk walk{homeRoot, homePath, found, scanPath == "/" ? std::string() : std::string(scanPath)};
     walk.walk(root, 0);
     if (homeRoot) findInCatalogue(*homeRoot, homePath, found);
     std::stable_sort(found.begin(), found.end(),

@@ -42,7 +42,8 @@ inline constexpr std::int64_t kCatalogueMinimum = 10'000'000;
 
 // Findings largest first; equal sizes keep node_modules findings (in walk order) before catalogue entries
 // (in catalogue order). `scanPath` is the path `root` was scanned from; `homeRoot` is the home folder's node
-// inside the same tree, or nullptr when the tree does not hold it; `homePath` has no trailing slash.
+// inside the same tree, or nullptr when the tree does not hold it; `homePath` has no trailing slash. Nothing in
+// the user's Trash is listed: those bytes are the Trash's.
 std::vector<DevJunkItem> find(const FileNode& root, std::string_view scanPath, const FileNode* homeRoot,
                               std::string_view homePath);
 

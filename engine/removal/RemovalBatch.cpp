@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "removal/FolderChain.h"
@@ -113,31 +114,71 @@ void appendFailure(std::vector<std::string>& failures, const std::string& path, 
     failures.push_back(path + ": " + error.what());
 }
 
+// Shallow paths before deep ones, each once, none inside another.
 std::vector<std::string> orderAndMerge(const std::set<std::string>& candidates)
 {
     std::vector<std::string> order(candidates.begin(), candidates.end());
     std::stable_sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
         return componentCount(a) < componentCount(b);
     });
-    std::unordered_set<std::string> accepted;
+    std::vector<Target> wholes;
+    wholes.reserve(order.size());
+    for (std::string& path : order)
+        wholes.emplace_back(std::move(path), false, std::vector<std::string>{});
     std::vector<std::string> result;
-    for (std::string& path : order) {
-        bool inside = false;
-        for (std::string a = platform::deletingLastPathComponent(path); !a.empty() && a != "/";
-             a = platform::deletingLastPathComponent(a)) {
-            if (accepted.contains(a)) {
-                inside = true;
-                break;
-            }
-        }
-        if (inside) continue;
-        accepted.insert(path);
-        result.push_back(std::move(path));
-    }
+    for (const std::size_t i : outermostTargets(wholes))
+        result.push_back(wholes[i].path());
     return result;
 }
 
+// Whether removing `outer` takes `inner` along, both at the same path.
+bool takesAlongAtSamePath(const Target& outer, const Target& inner)
+{
+    if (!outer.contentsOnly()) return true;
+    return inner.contentsOnly() &&
+           std::includes(inner.excludingChildNames().begin(), inner.excludingChildNames().end(),
+                         outer.excludingChildNames().begin(), outer.excludingChildNames().end());
+}
+
+// Whether removing `outer` takes along what lies at its child `childName` and below.
+bool takesAlongChild(const Target& outer, std::string_view childName)
+{
+    const std::vector<std::string>& spared = outer.excludingChildNames();
+    return !outer.contentsOnly() || !std::binary_search(spared.begin(), spared.end(), childName);
+}
+
 }  // namespace
+
+std::vector<std::size_t> outermostTargets(const std::vector<Target>& targets)
+{
+    std::unordered_multimap<std::string_view, std::size_t> byPath;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        byPath.emplace(targets[i].path(), i);
+
+    const auto insideAnother = [&](std::size_t i) {
+        const Target& target = targets[i];
+        const auto [first, last] = byPath.equal_range(target.path());
+        for (auto it = first; it != last; ++it) {
+            const std::size_t j = it->second;
+            if (j == i || !takesAlongAtSamePath(targets[j], target)) continue;
+            // Of two that take each other along, the first stays.
+            if (j < i || !takesAlongAtSamePath(target, targets[j])) return true;
+        }
+        std::string child = target.path();
+        for (std::string folder = platform::deletingLastPathComponent(child); !folder.empty() && folder != child;
+             child = folder, folder = platform::deletingLastPathComponent(folder)) {
+            const auto [above, end] = byPath.equal_range(folder);
+            for (auto it = above; it != end; ++it)
+                if (takesAlongChild(targets[it->second], platform::lastPathComponent(child))) return true;
+        }
+        return false;
+    };
+
+    std::vector<std::size_t> outermost;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!insideAnother(i)) outermost.push_back(i);
+    return outermost;
+}
 
 Target::Target(std::string path, bool contentsOnly, std::vector<std::string> excludingChildNames)
     : path_(std::move(path)), contentsOnly_(contentsOnly)

@@ -43,6 +43,13 @@ struct Result {
 // each problem becomes one failure text.
 Result perform(const std::vector<Target>& targets, Method method);
 
+// The rule by which a removal takes each item once: the positions, in input order, of the targets that no
+// other one of `targets` takes along. A whole target takes its path and everything below it; a contents target
+// everything below its folder except the children it spares, and a contents target of the same folder that
+// spares at least those; of targets that take each other along (equal ones), the first. Paths are compared as
+// given. A batch removes by this rule, and a total shown before a removal adds up only these targets.
+std::vector<std::size_t> outermostTargets(const std::vector<Target>& targets);
+
 // True when `expected` is not empty and `typed` is exactly it.
 bool confirmationMatches(std::string_view typed, std::string_view expected);
 

@@ -93,6 +93,18 @@ Verdict verdict(std::string_view forTrashing, std::string_view home)
     return judgeStandardized(platform::standardizedPath(forTrashing, platform::homeFolder()), home);
 }
 
+bool isInTrash(std::string_view path, std::string_view home)
+{
+    const std::string files = platform::trashFolder(home);
+    const std::string info = platform::appendingPathComponent(platform::deletingLastPathComponent(files), "info");
+    const std::string standardized = platform::standardizedPath(path, platform::homeFolder());
+    const auto inside = [&](const std::string& folder) {
+        return standardized.size() > folder.size() + 1 && standardized.starts_with(folder) &&
+               standardized[folder.size()] == '/';
+    };
+    return inside(files) || inside(info);
+}
+
 std::optional<std::string> trash(std::string_view path)
 {
     const Location item = locate(path);

@@ -59,6 +59,12 @@ inline constexpr std::array<std::string_view, 4> cleanableLibraryRoots = {
 // the string is looked at: a home folder that is empty, relative or "/" refuses everything.
 Verdict verdict(std::string_view forTrashing, std::string_view home);
 
+// Whether `path` lies in the user's Trash (the Trash of `home`, platform::trashFolder): it is an entry of the
+// Trash's files or info folder, or lies inside one. Moving such an item to the Trash can only fail; removing it
+// for good frees its space (and takes its info file with it). The path is standardised as for verdict();
+// nothing on disk is looked at.
+bool isInTrash(std::string_view path, std::string_view home);
+
 // Moves the item at `path` to the user's Trash and returns its new location, or nothing when the
 // platform does not report one. Acts on exactly the standardised path that the rule judged, reached
 // through descriptors from "/" without following any link. Throws TrashError when the rule or that walk

@@ -386,12 +386,30 @@ Popup {
                     enabled: popup.sheet.removePermanentlyEnabled
                     onClicked: popup.sheet.removePermanently()
                 }
-                PrimaryButtonStyle {
-                    objectName: "removalSheetMoveToTrash"
+                // A disabled button takes no pointer: the hover is watched around it, so that it can say why it is
+                // off for items already in the Trash.
+                Item {
                     Layout.alignment: Qt.AlignVCenter
-                    text: "Move to Trash"
-                    enabled: popup.sheet.moveToTrashEnabled
-                    onClicked: popup.sheet.moveToTrash()
+                    implicitWidth: moveToTrashButton.implicitWidth
+                    implicitHeight: moveToTrashButton.implicitHeight
+
+                    PrimaryButtonStyle {
+                        id: moveToTrashButton
+                        objectName: "removalSheetMoveToTrash"
+                        anchors.fill: parent
+                        text: "Move to Trash"
+                        enabled: popup.sheet.moveToTrashEnabled
+                        opacity: popup.sheet.moveToTrashHelp === "" ? 1 : 0.5
+                        onClicked: popup.sheet.moveToTrash()
+                        // The tooltip shared by every item that shows one.
+                        readonly property var toolTipPopup: ToolTip.toolTip
+                    }
+                    HoverHandler {
+                        id: moveToTrashHover
+                    }
+                    ToolTip.visible: popup.sheet.moveToTrashHelp !== "" && moveToTrashHover.hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: popup.sheet.moveToTrashHelp
                 }
             }
         }

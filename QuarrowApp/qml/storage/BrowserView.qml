@@ -205,6 +205,8 @@ Item {
                 required property string description
                 required property bool canDrill
                 required property bool removable
+                required property bool trashable
+                required property string trashHelp
 
                 objectName: "browserRow_" + name
                 x: 24
@@ -286,13 +288,15 @@ Item {
                             weight: Font.DemiBold
                         }
                     }
-                    LinkButton {
+                    // Its help text shows while it is disabled, for an item already in the Trash.
+                    FileRowAction {
                         objectName: "trashButton"
                         text: "Trash"
-                        font.pixelSize: 12
-                        enabled: row.removable
-                        tint: enabled ? UI.accentLight : UI.textSecondary
-                        onClicked: browser.requestRemoval(row.index)
+                        active: row.trashable
+                        tint: row.trashable ? UI.accentLight : UI.textSecondary
+                        disabledOpacity: 1
+                        help: row.trashHelp
+                        onTriggered: browser.requestRemoval(row.index)
                     }
                     LinkButton {
                         objectName: "deleteButton"

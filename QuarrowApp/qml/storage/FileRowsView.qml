@@ -30,6 +30,7 @@ ListView {
         required property string sizeText
         required property bool isDirectory
         required property bool removable
+        required property bool trashable
         required property string trashToolTip
         required property string deleteToolTip
 
@@ -87,7 +88,7 @@ ListView {
             FileRowAction {
                 objectName: "trashButton"
                 text: "Trash"
-                active: row.removable
+                active: row.trashable
                 help: row.trashToolTip
                 onTriggered: list.files.requestRemoval(row.index)
             }

@@ -508,7 +508,7 @@ Item {
             HelpButton {
                 objectName: "detailMoveToTrash"
                 text: "Move to Trash"
-                active: screen.shownDetail.removalAllowed || false
+                active: screen.shownDetail.trashAllowed || false
                 help: screen.shownDetail.trashHelp || ""
                 onClicked: treemap.requestRemoval()
             }

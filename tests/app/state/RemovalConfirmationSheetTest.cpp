@@ -285,6 +285,81 @@ class RemovalConfirmationSheetTest : public QObject {
         QCOMPARE(sheet.summary(), QString::fromUtf8("1,234 selected · 1.2 MB at last scan"));
     }
 
+    // The header's total is what the batch will take: a listed item inside another listed one counts once, and
+    // the item box still lists it with its own size.
+    void theSummaryCountsANestedItemOnce()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        const auto contents = [](const std::string& path, std::vector<std::string> spared = {}) {
+            return RemovalBatch::Target(path, true, std::move(spared));
+        };
+        struct Case {
+            const char* what;
+            std::vector<std::pair<qint64, std::vector<RemovalBatch::Target>>> rows;
+            const char* summary;
+        };
+        const Case cases[] = {
+            {"a folder and one inside it",
+             {{109'100'000, {whole("/h/.npm")}}, {67'100'000, {whole("/h/.npm/lib/node_modules")}}},
+             "2 selected · 109.1 MB at last scan"},
+            {"unrelated items",
+             {{1'000'000, {whole("/h/a")}}, {2'000'000, {whole("/h/b")}}},
+             "2 selected · 3.0 MB at last scan"},
+            {"a row of several folders, one of them inside another row's",
+             {{5'000'000, {contents("/h/Caches", {"Safari"})}},
+              {3'000'000, {contents("/h/Caches/Safari"), contents("/h/Caches/Other")}}},
+             "2 selected · 8.0 MB at last scan"},
+            {"a row whose every folder goes with another row's",
+             {{5'000'000, {whole("/h/Caches")}},
+              {3'000'000, {contents("/h/Caches/Safari"), contents("/h/Caches/Other")}}},
+             "2 selected · 5.0 MB at last scan"},
+            {"the same item in two rows",
+             {{4'000'000, {whole("/h/a")}}, {4'000'000, {whole("/h/a")}}},
+             "2 selected · 4.0 MB at last scan"},
+        };
+        for (const Case& c : cases) {
+            RemovalRequest made;
+            for (const auto& [size, targets] : c.rows)
+                made.add({QStringLiteral("row"), QStringLiteral("row"), size}, targets);
+            made.confirmationText = QStringLiteral("DELETE");
+            sheet.present(made);
+            QVERIFY2(sheet.summary() == QString::fromUtf8(c.summary), c.what);
+            QCOMPARE(sheet.property("rows").toList().size(), qsizetype(c.rows.size()));
+            sheet.cancel();
+        }
+    }
+
+    // Items already in the Trash can only be removed for good: "Move to Trash" is off and says why.
+    void itemsInTheTrashOnlyGoForGood()
+    {
+        AppState state(environment(false));
+        RemovalConfirmationSheet& sheet = *state.removalSheet();
+        const std::string trash = home_->home() + "/.local/share/Trash";
+        const QString inTrash = QString::fromUtf8("Already in the Trash — delete it for good instead");
+
+        sheet.present(request({whole(trash + "/files/old.iso"), whole(trash + "/info/old.iso.trashinfo")}));
+        QCOMPARE(sheet.moveToTrashHelp(), inTrash);
+        QCOMPARE(enabled(sheet), (Enabled{true, true, false}));
+        sheet.moveToTrash();
+        QCOMPARE(sheet.working(), false);
+        QCOMPARE(fake_->calls(), std::size_t(0));
+
+        // One item elsewhere can still go to the Trash.
+        sheet.present(request({whole(trash + "/files/old.iso"), whole(home_->home() + "/new.iso")}));
+        QCOMPARE(sheet.moveToTrashHelp(), QString());
+        QCOMPARE(enabled(sheet), (Enabled{true, true, true}));
+
+        fake_->answer(result({trash + "/files/old.iso"}, {}, {}));
+        sheet.present(request({whole(trash + "/files/old.iso")}));
+        sheet.removePermanently();
+        sheet.setTyped(QStringLiteral("delete"));
+        sheet.removePermanently();
+        waitUntilIdle(sheet);
+        QCOMPARE(fake_->calls(), std::size_t(1));
+        QCOMPARE(fake_->lastMethod(), Method::permanently);
+    }
+
     // An empty confirmation text can never be typed, but the Trash still takes the items.
     void anEmptyConfirmationTextLeavesOnlyTheTrash()
     {

@@ -448,6 +448,44 @@ class BrowserModelTest : public QObject {
         QCOMPARE(model.currentPath(), at("Library"));
     }
 
+    // Inside the Trash, "Trash" says why it is off; "Delete…" still opens the sheet.
+    void insideTheTrashOnlyRemovalForGood()
+    {
+        qunsetenv("XDG_DATA_HOME");
+        AppState state(environment());
+        scanTree(
+            state, home_->home(),
+            dir("home",
+                {dir(".local",
+                     {dir("share", {dir("Trash", {dir("files", {file("old.dmg", 5000), dir("proj", {file("a", 300)})}),
+                                                  dir("info", {file("old.dmg.trashinfo", 60)})})})}),
+                 file("mine", 100)}));
+        BrowserModel model;
+        model.setState(&state);
+        const auto offer = [&](const QString& name) {
+            const QModelIndex index = model.index(rowNamed(model, name));
+            return std::make_tuple(model.data(index, BrowserModel::RemovableRole).toBool(),
+                                   model.data(index, BrowserModel::TrashableRole).toBool(),
+                                   model.data(index, BrowserModel::TrashHelpRole).toString());
+        };
+        const QString inTrash = QString::fromUtf8("Already in the Trash — delete it for good instead");
+        QCOMPARE(offer("mine"), std::make_tuple(true, true, QString()));
+        for (const char* name : {".local", "share", "Trash"})
+            model.activate(rowNamed(model, name));
+        QCOMPARE(offer("files"), std::make_tuple(true, true, QString()));
+        QCOMPARE(offer("info"), std::make_tuple(true, true, QString()));
+        model.activate(rowNamed(model, "info"));
+        QCOMPARE(offer("old.dmg.trashinfo"), std::make_tuple(true, false, inTrash));
+        model.goBack();
+        model.activate(rowNamed(model, "files"));
+        QCOMPARE(offer("old.dmg"), std::make_tuple(true, false, inTrash));
+        QCOMPARE(offer("proj"), std::make_tuple(true, false, inTrash));
+        model.requestRemoval(rowNamed(model, "old.dmg"));
+        QVERIFY(state.removalSheet()->presented());
+        QCOMPARE(state.removalSheet()->request()->targets,
+                 (std::vector<RemovalBatch::Target>{{at(".local/share/Trash/files/old.dmg"), false, {}}}));
+    }
+
     // Over a real home folder: a removal through the Trash and its Undo, as the sheet and the toast do them.
     void afterARemovalAndAnUndo()
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PublishedTree.h"
+#include "platform/Paths.h"
 #include "state/Reveal.h"
 #include "storage/FoundFileListModel.h"
 
@@ -105,6 +106,51 @@ class FoundFileListModelTest : public QObject {
                  removable ? QStringLiteral("Moves to the Trash") : protectedTip);
         QCOMPARE(role(model, row, FoundFileListModel::DeleteToolTipRole).toString(),
                  removable ? QString::fromUtf8("Remove permanently — cannot be undone") : protectedTip);
+    }
+
+    // What lies in the Trash can only be removed for good: a move to the Trash would only fail.
+    void anItemInTheTrashOffersOnlyRemovalForGood_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("removable");
+        QTest::addColumn<bool>("trashable");
+        const auto row = [](const char* tag, const char* path, bool removable, bool trashable) {
+            QTest::newRow(tag) << QString::fromUtf8(path) << removable << trashable;
+        };
+        row("an item of the Trash", "/Users/u/.local/share/Trash/files/old.mov", true, false);
+        row("inside a folder in the Trash", "/Users/u/.local/share/Trash/files/proj/a.bin", true, false);
+        row("an info file", "/Users/u/.local/share/Trash/info/old.mov.trashinfo", true, false);
+        row("a folder named like the Trash's", "/Users/u/Downloads/Trash/files/x.mov", true, true);
+        row("an ordinary file", "/Users/u/big.iso", true, true);
+        row("outside home", "/Applications/Tool.app", false, false);
+    }
+    void anItemInTheTrashOffersOnlyRemovalForGood()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, removable);
+        QFETCH(bool, trashable);
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        PublishedTree published;
+        FoundFileListModel model;
+        model.setAppState(published.state.get());
+        const std::string raw = path.toStdString();
+        model.setFiles({{raw, std::string(platform::lastPathComponent(raw)), 200'000'000, false}});
+
+        QCOMPARE(role(model, 0, FoundFileListModel::RemovableRole).toBool(), removable);
+        QCOMPARE(role(model, 0, FoundFileListModel::TrashableRole).toBool(), trashable);
+        const QString expectedTrashTip = trashable ? QStringLiteral("Moves to the Trash")
+                                         : removable
+                                             ? QString::fromUtf8("Already in the Trash — delete it for good instead")
+                                             : QString::fromUtf8("Protected location — Quarrow won't remove this");
+        QCOMPARE(role(model, 0, FoundFileListModel::TrashToolTipRole).toString(), expectedTrashTip);
+        QCOMPARE(role(model, 0, FoundFileListModel::DeleteToolTipRole).toString(),
+                 removable ? QString::fromUtf8("Remove permanently — cannot be undone")
+                           : QString::fromUtf8("Protected location — Quarrow won't remove this"));
+        // "Delete…" still opens the sheet for it.
+        model.requestRemoval(0);
+        QCOMPARE(published.state->removalSheet()->presented(), removable);
+        if (!dataHome.isNull()) qputenv("XDG_DATA_HOME", dataHome);
     }
 
     void oneRequestPerRowWithTheRawPath()

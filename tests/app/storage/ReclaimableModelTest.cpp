@@ -161,6 +161,56 @@ class ReclaimableModelTest : public QObject {
         }
     }
 
+    // A finding inside another ticked finding goes with it: every total before the removal counts it once, as
+    // the removal will.
+    void nestedFindingsCountOnce_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("reclaim");
+        QTest::addColumn<QString>("summary");
+        const QString lib = QString::fromUtf8("node_modules — lib");
+        const QString proj = QString::fromUtf8("node_modules — proj");
+        const QString tools = QStringLiteral("Tool caches (~/.cache)");
+        const QString web = QString::fromUtf8("node_modules — web");
+        const auto row = [](const char* tag, const QStringList& ticked, const char* bytes, int count) {
+            QTest::newRow(tag)
+                << ticked << QStringLiteral("Reclaim ") + QString::fromUtf8(bytes)
+                << QString::fromUtf8("%1 selected · %2 at last scan").arg(count).arg(QString::fromUtf8(bytes));
+        };
+        row("the cache and a node_modules inside it", {"npm cache", lib}, "109.1 MB", 2);
+        row("the inner one alone", {lib}, "67.1 MB", 1);
+        row("the outer one alone", {"npm cache"}, "109.1 MB", 1);
+        row("beside a node_modules elsewhere", {"npm cache", lib, proj}, "179.1 MB", 3);
+        row("two caches, each holding one", {"npm cache", lib, tools, web}, "164.1 MB", 4);
+        row("an inner one beside another cache", {lib, tools}, "122.1 MB", 2);
+    }
+    void nestedFindingsCountOnce()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, reclaim);
+        QFETCH(QString, summary);
+        PublishedState fixture;
+        fixture.publishHome({
+            dir(".npm", {file("index", 42'000'000), dir("lib", {dir("node_modules", {file("p", 67'100'000)})})}),
+            dir(".cache", {dir("web", {dir("node_modules", {file("p", 55'000'000)})})}),
+            dir("proj", {dir("node_modules", {file("p", 70'000'000)})}),
+        });
+        ReclaimableModel model;
+        model.setAppState(&fixture.state());
+        tick(model, ticked);
+        QCOMPARE(tickedTitles(model).size(), ticked.size());
+
+        QCOMPARE(model.reclaimText(), reclaim);
+        model.prepareRemoval();
+        const RemovalConfirmationSheet& sheet = *fixture.state().removalSheet();
+        QVERIFY(sheet.presented());
+        QCOMPARE(sheet.summary(), summary);
+        QCOMPARE(sheet.selectedBytes(), model.selectedBytes());
+        // Every ticked finding is still listed and handed to the batch, which removes the inner ones once.
+        QCOMPARE(sheet.request()->rows.size(), std::size_t(ticked.size()));
+        QCOMPARE(sheet.request()->targets.size(), std::size_t(ticked.size()));
+    }
+
     void tickOfAFindingGoneFromTheListIsIgnored()
     {
         PublishedState fixture;

@@ -315,6 +315,34 @@ class SystemDataModelTest : public QObject {
                      RemovalBatch::Target(PublishedState::home(roots[i].toStdString()), true, names9));
     }
 
+    // The browser caches lie inside Library/Caches, but emptying the application caches spares them: no row goes
+    // with another, and every selection adds up, in the action bar and in the sheet alike.
+    void ticksInsideTheSameFolderAddUp_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("application and browser caches") << QStringList{"app-caches", "browser-caches"} << "10.0 MB";
+        QTest::newRow("browser caches alone") << QStringList{"browser-caches"} << "5.0 MB";
+        QTest::newRow("every safe row") << kAllSafe << "15.0 MB";
+        QTest::newRow("logs and Xcode") << QStringList{"logs", "xcode"} << "5.0 MB";
+    }
+    void ticksInsideTheSameFolderAddUp()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, bytes);
+        PublishedState fixture;
+        fixture.publishHome(homeWithSystemData());
+        SystemDataModel model;
+        model.setAppState(&fixture.state());
+        tick(model, ticked);
+
+        QCOMPARE(model.reclaimText(), QStringLiteral("You can safely reclaim ") + bytes);
+        QCOMPARE(model.cleanupText(), QString::fromUtf8("Review Cleanup — ") + bytes);
+        model.prepareRemoval();
+        QCOMPARE(fixture.state().removalSheet()->summary(),
+                 QString::fromUtf8("%1 selected · %2 at last scan").arg(ticked.size()).arg(bytes));
+    }
+
     void defaultsOncePerScreen()
     {
         PublishedState fixture;

@@ -751,6 +751,48 @@ class TreemapModelTest : public QObject {
         }
     }
 
+    // What lies in the Trash can only be removed for good: "Move to Trash" would only fail, "Delete Forever…" stays.
+    void anItemInTheTrashCanOnlyBeDeletedForGood()
+    {
+        Harness h(
+            dir("home",
+                {dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old.bin", 300 * MB),
+                                                                          dir("proj", {file("a.bin", 150 * MB)})}),
+                                                            dir("info", {file("old.bin.trashinfo", 100 * MB)})})})}),
+                 file("mine.bin", 200 * MB)}));
+        h.layOut();
+        h.model->doubleClick(h.strip(".local"));
+        h.settle();
+        h.model->doubleClick(h.centre(".local/share/Trash"));
+        h.settle();
+        QCOMPARE(h.stackNames(), (std::vector<std::string>{".local", "share", "Trash"}));
+
+        const struct {
+            const char* relative;
+            bool trashable;
+        } cases[] = {
+            {".local/share/Trash/files/old.bin", false},
+            {".local/share/Trash/files/proj", false},
+            {".local/share/Trash/info/old.bin.trashinfo", false},
+            {".local/share/Trash/files", true}, // the folder that holds the Trash is no item of it
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(h.tile(c.relative), c.relative);
+            h.model->click(h.tile(c.relative)->depth == 0 ? h.strip(c.relative) : h.centre(c.relative));
+            QCOMPARE(h.model->selected()->path, h.at(c.relative));
+            const QVariantMap d = h.model->detail();
+            QCOMPARE(d.value("removalAllowed").toBool(), true);
+            QCOMPARE(d.value("trashAllowed").toBool(), c.trashable);
+            QCOMPARE(d.value("trashHelp").toString(),
+                     c.trashable ? QString::fromUtf8("Moves to the Trash — undo available")
+                                 : QString::fromUtf8("Already in the Trash — delete it for good instead"));
+            QCOMPARE(d.value("deleteHelp").toString(), QString::fromUtf8("Skips the Trash — cannot be undone"));
+            h.model->requestRemoval();
+            QVERIFY(h.state->removalSheet()->presented());
+            h.state->removalSheet()->cancel();
+        }
+    }
+
     void theRemovalRequestNamesTheRawPath()
     {
         const std::string name = "caf\xE9 menu.txt"; // a Latin-1 byte, as an old disk may hold it

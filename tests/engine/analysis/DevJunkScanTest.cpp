@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "analysis/DevJunkScan.h"
 #include "SyntheticTree.h"
 
@@ -221,6 +225,31 @@ TEST(DevJunkScanTest, FindingsNestAndSortLargestFirstWithStableTies)
                                 "/Users/ann/.m2/repository",
                             }));
     EXPECT_EQ(found[3].action, Action::advisory());
+}
+
+TEST(DevJunkScanTest, NothingInTheTrashIsListed)
+{
+    // The Trash is the home folder's own.
+    const char* const dataHome = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved = dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
+    ::unsetenv("XDG_DATA_HOME");
+
+    auto t = SyntheticTree::build(
+        dir("ann",
+            {dir("site", {nodeModules(kBig)}),
+             dir(".local",
+                 {dir("share", {dir("Trash", {dir("files", {nodeModules(kBig), dir("old-site", {nodeModules(kBig)})}),
+                                              dir("info", {file("node_modules.trashinfo", 1)}),
+                                              dir("other", {nodeModules(kBig)})})})})}));
+    EXPECT_EQ(paths(DevJunkScan::find(*t.root, "/Users/ann", t.root, "/Users/ann")),
+              (std::vector<std::string>{"/Users/ann/site/node_modules",
+                                        // beside the Trash's folders, not in the Trash
+                                        "/Users/ann/.local/share/Trash/other/node_modules"}));
+
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(DevJunkScanTest, WithoutTheHomeFolderOnlyNodeModulesAreFound)

@@ -385,6 +385,44 @@ TEST(RemovalBatchTest, ConfirmationMatches)
         EXPECT_EQ(confirmationMatches(typed, expected), matches) << "'" << typed << "' against '" << expected << "'";
 }
 
+TEST(RemovalBatchTest, OutermostTargetsDropWhatGoesWithAnotherTarget)
+{
+    const auto whole = [](const char* path) { return Target(path, false, {}); };
+    const auto contents = [](const char* path, std::vector<std::string> spared = {}) {
+        return Target(path, true, std::move(spared));
+    };
+    struct Case {
+        const char* what;
+        std::vector<Target> targets;
+        std::vector<std::size_t> outermost;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"unrelated", {whole("/h/a"), whole("/h/b")}, {0, 1}},
+        {"a folder inside another, either order", {whole("/h/.npm/lib/node_modules"), whole("/h/.npm")}, {1}},
+        {"deeper down", {whole("/h/.npm"), whole("/h/.npm/a/b/c")}, {0}},
+        {"a name that only begins like the folder", {whole("/h/.npm"), whole("/h/.npmrc"), whole("/h/.np")}, {0, 1, 2}},
+        {"the same item twice: the first", {whole("/h/a"), whole("/h/a")}, {0}},
+        {"three levels: only the outermost", {whole("/h/a/b"), whole("/h/a/b/c"), whole("/h/a")}, {2}},
+        {"a folder emptied takes what is inside it", {contents("/h/Logs"), whole("/h/Logs/x.log")}, {0}},
+        {"but not itself", {contents("/h/Logs"), whole("/h/Logs")}, {1}},
+        {"nor a child it spares", {contents("/h/Caches", {"Safari"}), contents("/h/Caches/Safari")}, {0, 1}},
+        {"nor what is inside a spared child", {contents("/h/Caches", {"Safari"}), whole("/h/Caches/Safari/x")}, {0, 1}},
+        {"a child it does not spare",
+         {contents("/h/Caches", {"Safari"}), contents("/h/Caches/Chrome"), whole("/h/Caches/Chrome/y")},
+         {0}},
+        {"emptying a folder that spares more goes with emptying it sparing less",
+         {contents("/h/Caches", {"A", "B"}), contents("/h/Caches", {"A"})},
+         {1}},
+        {"and spared names that differ keep both",
+         {contents("/h/Caches", {"A"}), contents("/h/Caches", {"B"})},
+         {0, 1}},
+        {"under the root", {whole("/a"), whole("/a/b"), whole("/")}, {2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outermostTargets(c.targets), c.outermost) << c.what;
+}
+
 TEST(RemovalBatchTest, TargetsThatMeanTheSameAreEqual)
 {
     const Target a("/p", true, {"b", "a", "b"});

@@ -113,6 +113,47 @@ TEST(TrashServiceVerdictTest, TildeStandsForThePlatformsHomeFolder)
     EXPECT_EQ(verdict("~/Library", h.home()), Verdict::refused(kLibrary));
 }
 
+TEST(TrashServiceIsInTrashTest, EntriesOfTheTrashsFoldersAndWhatLiesInsideThem)
+{
+    TempHome h; // the Trash is the home folder's own
+    const std::string H = h.home();
+    const std::string T = H + "/.local/share/Trash";
+    const std::pair<std::string, bool> cases[] = {
+        {T + "/files/a.mov", true},
+        {T + "/files/project/node_modules", true},
+        {T + "/files/project/deep/x", true},
+        {T + "/info/a.mov.trashinfo", true},
+        {T + "//files/./a.mov", true},
+        {T + "/files/sub/../a.mov", true},
+        {"~/.local/share/Trash/files/a.mov", true},
+        {T + "/files", false}, // the folders themselves hold the Trash; they are not items of it
+        {T + "/files/", false},
+        {T + "/info", false},
+        {T, false},
+        {T + "/expunged/x", false},
+        {T + "/filesx/a", false},
+        {H + "/.local/share", false},
+        {H + "/Documents/Trash/files/a", false},
+        {H + "/.Trash/a", false},
+        {"/tmp/Trash/files/a", false},
+        {"", false},
+    };
+    for (const auto& [path, inTrash] : cases)
+        EXPECT_EQ(isInTrash(path, H), inTrash) << path;
+}
+
+TEST(TrashServiceIsInTrashTest, TheTrashOfAnAbsoluteDataHome)
+{
+    TempHome h;
+    const std::string data = h.home() + "/data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_TRUE(isInTrash(data + "/Trash/files/a", h.home()));
+    EXPECT_TRUE(isInTrash(data + "/Trash/info/a.trashinfo", h.home()));
+    EXPECT_FALSE(isInTrash(h.home() + "/.local/share/Trash/files/a", h.home()));
+    ::setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: the home folder's own again
+    EXPECT_TRUE(isInTrash(h.home() + "/.local/share/Trash/files/a", h.home()));
+}
+
 class TrashServiceTest : public ::testing::Test {
 protected:
     TempHome h;

@@ -1,6 +1,7 @@
 // Removing a large file as a user does, in the application's window: "Trash" on its row, "Move to Trash" in the
 // sheet, the row gone and the toast with Undo; Undo puts the file back in place and in the list. A name that is
-// not UTF-8 goes to the Trash the same way, and "Delete…" removes for good once the name is typed.
+// not UTF-8 goes to the Trash the same way, and "Delete…" removes for good once the name is typed, also a file
+// already in the Trash, which cannot go there again.
 import QtQuick
 import QtTest
 import Quarrow
@@ -129,5 +130,51 @@ TestCase {
         tryVerify(() => toastMessage() === "Permanently removed 1 items.", 5000)
         verify(!fixture.existsOnDisk("installer"))
         tryVerify(() => rowNames().indexOf("installer.dmg") < 0)
+    }
+
+    // A file already in the Trash: its row offers only "Delete…", the sheet's "Move to Trash" is off and says why,
+    // and removing it for good takes its info file with it.
+    function test_4_aFileInTheTrashGoesForGoodWithItsInfoFile() {
+        fixture.addFile("trashed", ".local/share/Trash/files/old.iso", 500000000)
+        fixture.addFile("trashedInfo", ".local/share/Trash/info/old.iso.trashinfo", 4096)
+        fixture.scanHome()
+        tryCompare(AppState, "phase", "done", 10000)
+        AppState.section = "Large Files"
+        tryVerify(() => rowNames().indexOf("old.iso") >= 0, 5000)
+        const row = rowNamed("old.iso")
+        compare(findChild(findChild(row, "trashButton"), "actionButton").enabled, false)
+
+        mouseClick(findChild(row, "deleteButton"))
+        tryVerify(sheetShown)
+        verify(fixture.requested("trashed"))
+        const moveToTrash = item("removalSheetMoveToTrash")
+        compare(moveToTrash.enabled, false)
+        compare(moveToTrash.opacity, 0.5)
+        // The sheet lays itself out in the frames after it shows: the pointer goes to the button once it stays put.
+        let last = null
+        tryVerify(() => {
+            const at = moveToTrash.mapToItem(null, 0, 0)
+            const still = last !== null && at.x === last.x && at.y === last.y
+            last = at
+            return still
+        }, 3000)
+        mouseMove(moveToTrash, moveToTrash.width / 2, moveToTrash.height / 2)
+        tryVerify(() => moveToTrash.toolTipPopup.visible, 3000)
+        compare(moveToTrash.toolTipPopup.text, "Already in the Trash — delete it for good instead")
+        grabImage(window.contentItem).save(fixture.artefactDir + "/large-files-sheet-trashed.png")
+        mouseClick(moveToTrash)
+        verify(sheetShown())
+        verify(fixture.existsOnDisk("trashed"))
+
+        mouseClick(item("removalSheetRemovePermanently"))
+        const field = item("removalSheetConfirmationField")
+        tryVerify(() => field.activeFocus)
+        for (const c of "old.iso")
+            keyClick(c)
+        mouseClick(item("removalSheetRemovePermanently"))
+        tryVerify(() => toastMessage() === "Permanently removed 1 items.", 5000)
+        verify(!fixture.existsOnDisk("trashed"))
+        verify(!fixture.existsOnDisk("trashedInfo"))
+        tryVerify(() => rowNames().indexOf("old.iso") < 0)
     }
 }

@@ -1,6 +1,6 @@
 // The Large Files screen after a scan of the home folder: the rows, largest first, with their folder lines and
 // sizes; Reveal; the removal buttons, their tooltips and colours by the removal rule; and the request a row puts
-// on the removal sheet, by the raw path, for a name that is not UTF-8 too.
+// on the removal sheet, by the raw path, for a name that is not UTF-8 too; and a file already in the Trash.
 import QtQuick
 import QtTest
 import Quarrow
@@ -145,6 +145,43 @@ Rectangle {
             compare(AppState.removalSheet.confirmationText, fixture.displayName("odd"))
             mouseClick(action(rowNamed("installer.dmg"), "deleteButton"))
             verify(fixture.requested("installer"))
+        }
+
+        // A file already in the Trash: "Trash" is off and says why, "Delete…" removes it for good.
+        function test_5_aFileInTheTrashCanOnlyBeDeletedForGood() {
+            AppState.removalSheet.cancel()
+            compare(AppState.removalSheet.presented, false)
+            fixture.addFile("trashed", ".local/share/Trash/files/old.iso", 500000000)
+            fixture.scanHome()
+            tryCompare(AppState, "phase", "done", 5000)
+            // The collections of the new tree are held until released.
+            tryVerify(() => {
+                fixture.releaseCollections()
+                return rows().length === 5
+            }, 5000)
+            const trashed = rowNamed("old.iso")
+            compare(findChild(trashed, "fileRowFolder").text, "~/.local/share/Trash/files")
+
+            const trash = action(trashed, "trashButton")
+            compare(findChild(trash, "actionButton").enabled, false)
+            compare(trash.help, "Already in the Trash — delete it for good instead")
+            const del = action(trashed, "deleteButton")
+            compare(findChild(del, "actionButton").enabled, true)
+            compare(del.help, "Remove permanently — cannot be undone")
+            verify(Qt.colorEqual(del.tint, Qt.rgba(1, 59 / 255, 48 / 255, 1)))
+
+            mouseClick(trash)
+            compare(AppState.removalSheet.presented, false)
+            mouseMove(trash, trash.width / 2, trash.height / 2)
+            tryCompare(trash.toolTipPopup, "visible", true, 3000)
+            compare(trash.toolTipPopup.text, "Already in the Trash — delete it for good instead")
+            mouseMove(view, 5, 5)
+
+            mouseClick(del)
+            compare(AppState.removalSheet.presented, true)
+            verify(fixture.requested("trashed"))
+            grabImage(window).save(fixture.artefactDir + "/large-files-trashed.png")
+            AppState.removalSheet.cancel()
         }
     }
 }

@@ -1,6 +1,7 @@
 // A user cleans developer junk in the application's window: ticks, Clean Selected, confirms in the removal
 // sheet, sees the list and the total follow, and undoes the move to the Trash; then removes one item for good
-// after typing its name, and meets the sheet's failure list for a folder outside the home folder.
+// after typing its name, and meets the sheet's failure list for a folder outside the home folder; and ticks a
+// finding inside another one.
 import QtQuick
 import QtTest
 import Quarrow
@@ -178,5 +179,36 @@ TestCase {
         tryVerify(() => !sheetShown())
         // Nothing went, so the tick stays.
         compare(ticked(0), true)
+    }
+
+    // A node_modules folder inside the npm cache, both ticked: the totals count it once, as the removal does;
+    // and once it lies in the Trash, a new scan lists it no more.
+    function test_4_aFindingInsideAnotherCountsOnce() {
+        fixture.clear()
+        fixture.makeFile(".npm/_cacache/content", 42000000)
+        fixture.makeFile(".npm/lib/node_modules/pkg/index.js", 67100000)
+        fixture.scanHome()
+        tryCompare(AppState, "phase", "done", 10000)
+        openDevJunk()
+        compare(titles(), ["npm cache", "node_modules — lib"])
+        compare([ticked(0), ticked(1)], [true, false])
+        compare(findChild(screen(), "reclaimTotal").text, "Reclaim 109.1 MB")
+        mouseClick(findChild(row(1), "junkCheckbox"))
+        compare([ticked(0), ticked(1)], [true, true])
+        compare(findChild(screen(), "reclaimTotal").text, "Reclaim 109.1 MB")
+
+        mouseClick(findChild(screen(), "cleanSelectedButton"))
+        tryVerify(sheetShown)
+        compare(item("removalSheetSummary").text, "2 selected · 109.1 MB at last scan")
+        mouseClick(item("removalSheetMoveToTrash"))
+        tryVerify(() => !sheetShown(), 10000)
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+        verify(fixture.exists(".local/share/Trash/files/.npm/lib/node_modules/pkg/index.js"))
+
+        fixture.scanHome()
+        tryCompare(AppState, "phase", "done", 10000)
+        openDevJunk()
+        compare(findChild(screen(), "emptyMessage").text, "No developer junk found — clean machine!")
+        compare(findChild(screen(), "emptyMessage").visible, true)
     }
 }

@@ -49,6 +49,14 @@ NodeSpec& folderFor(NodeSpec& root, const std::string& relative)
     return *at;
 }
 
+void makeFile(const std::string& path)
+{
+    QDir().mkpath(QString::fromStdString(platform::deletingLastPathComponent(path)));
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, "data", 4) != 4) throw std::runtime_error("cannot create " + path);
+    ::close(fd);
+}
+
 } // namespace
 
 StorageFixture::StorageFixture() : home_(homeDir_.path().toStdString())
@@ -56,29 +64,27 @@ StorageFixture::StorageFixture() : home_(homeDir_.path().toStdString())
     qputenv("HOME", homeDir_.path().toUtf8());
     // The Trash is the one inside the temporary home, on the same file system.
     qunsetenv("XDG_DATA_HOME");
-    for (const FixtureFile& f : kFiles) {
-        const std::string path = home_ + "/" + f.relative;
-        QDir().mkpath(QString::fromStdString(platform::deletingLastPathComponent(path)));
-        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, "data", 4) != 4) throw std::runtime_error("cannot create " + path);
-        ::close(fd);
-    }
+    for (const FixtureFile& f : kFiles)
+        makeFile(home_ + "/" + f.relative);
 
     AppState::Environment environment = AppState::Environment::system();
     environment.clock = clock_;
     environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{994'662'584'320, 301'234'567'890}; };
     environment.countSnapshots = [] { return std::optional<int>(0); };
-    environment.scan = [](const std::string& path, const ParallelScan::Progress&, std::stop_token) {
+    environment.scan = [this](const std::string& path, const ParallelScan::Progress&, std::stop_token) {
         NodeSpec layout = dir(std::string(platform::lastPathComponent(path)));
         for (const FixtureFile& f : kFiles)
+            folderFor(layout, f.relative)
+                .children.push_back(file(std::string(platform::lastPathComponent(f.relative)), f.reported));
+        for (const AddedFile& f : added_)
             folderFor(layout, f.relative)
                 .children.push_back(file(std::string(platform::lastPathComponent(f.relative)), f.reported));
         SyntheticTree built = SyntheticTree::build(layout);
         ParallelScan::Result result;
         result.tree = built.tree;
         result.root = built.root;
-        result.stats.fileCount = static_cast<std::int64_t>(std::size(kFiles));
+        result.stats.fileCount = static_cast<std::int64_t>(std::size(kFiles) + added_.size());
         result.stats.totalBytes = built.root->size();
         return result;
     };
@@ -121,10 +127,18 @@ void StorageFixture::advance(int milliseconds)
     clock_->advance(std::chrono::milliseconds(milliseconds));
 }
 
+void StorageFixture::addFile(const QString& key, const QString& relative, qint64 bytes)
+{
+    added_.push_back({key.toStdString(), relative.toStdString(), bytes});
+    makeFile(home_ + "/" + added_.back().relative);
+}
+
 std::string StorageFixture::rawPath(const QString& key) const
 {
     for (const FixtureFile& f : kFiles)
         if (key == QLatin1StringView(f.key)) return home_ + "/" + f.relative;
+    for (const AddedFile& f : added_)
+        if (key.toStdString() == f.key) return home_ + "/" + f.relative;
     throw std::invalid_argument("no fixture file " + key.toStdString());
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class StorageFixture : public QObject {
     Q_INVOKABLE bool requested(const QString& key) const;
     Q_INVOKABLE bool existsOnDisk(const QString& key) const;
     Q_INVOKABLE QString displayName(const QString& key) const;
+    // One more file under `key`, on disk and in every later scan, reported as `bytes`.
+    Q_INVOKABLE void addFile(const QString& key, const QString& relative, qint64 bytes);
     // The Large Files model's collections wait until released, then run on the main thread.
     Q_INVOKABLE void holdCollections(QObject* largeFilesModel);
     Q_INVOKABLE void releaseCollections();
@@ -58,6 +61,13 @@ class StorageFixture : public QObject {
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::vector<std::string> revealed_;
     std::vector<std::function<void()>> heldCollections_;
+    struct AddedFile {
+        std::string key;
+        std::string relative;
+        std::int64_t reported;
+    };
+    // Read by the scan on its own thread; changed only between scans.
+    std::vector<AddedFile> added_;
     std::unique_ptr<QuarrowApp> app_;
     AppState* state_ = nullptr;
 };
