@@ -1,7 +1,8 @@
-// The user's Trash: the desktop's own home Trash, so that the file manager lists, restores and empties what
-// Quarrow moves there. Items go to "files/", each with a "NAME.trashinfo" in "info/" beside it that records
-// where it came from. Every folder on the way is reached through descriptors without following a link, and
-// items move in and out with a rename that never replaces anything: nothing is copied, overwritten or lost.
+// The user's Trash: the desktop's own home Trash, or for an item on another disk inside the home folder that
+// disk's own Trash, so that the file manager lists, restores and empties what Quarrow moves there. Items go
+// to "files/", each with a "NAME.trashinfo" in "info/" beside it that records where it came from. Every folder
+// on the way is reached through descriptors without following a link, and items move in and out with a
+// rename that never replaces anything: nothing is copied, overwritten or lost.
 #pragma once
 
 #include <cstdint>

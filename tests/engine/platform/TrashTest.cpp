@@ -324,6 +324,15 @@ TEST(TrashInfoTest, TheTrashsOwnFoldersAreRefusedAndItsItemsNeverGoIntoTheTrashA
     for (const char* name : {"info", "files", "Trash", ".local", "share"})
         EXPECT_FALSE(TempHome::exists(h.trashInfo() + "/" + name + ".trashinfo")) << name;
 
+    // A disk's own Trash inside the home folder is kept whole the same way; its items may go.
+    const std::string uid = std::to_string(::getuid());
+    for (const std::string& folder : {"data/.Trash-" + uid, "data/.Trash-" + uid + "/files",
+                                      "data/.Trash-" + uid + "/info", "data/.Trash/" + uid + "/info"})
+        EXPECT_EQ(TrashService::verdict(h.at(folder), h.home()), TrashService::Verdict::refused(part)) << folder;
+    for (const std::string& path :
+         {std::string("data/.Trash"), "data/.Trash-" + uid + "/files/a.txt", "data/.Trash-" + uid + "x"})
+        EXPECT_TRUE(TrashService::verdict(h.at(path), h.home()).isAllowed()) << path;
+
     // With the data folder elsewhere in the home folder, the rule follows the Trash there.
     setDataHome(h.at("data"));
     EXPECT_TRUE(TrashService::verdict(h.at(".local/share/Trash/info"), h.home()).isAllowed());
