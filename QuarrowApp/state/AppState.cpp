@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/Categorizer.h"
 #include "state/FullDiskAccess.h"
 #include "scan/ScanAccessPolicy.h"
 #include "platform/HomeFolder.h"
+#include "platform/Paths.h"
 #include "platform/Trash.h"
 
 namespace quarrow {
@@ -259,8 +262,10 @@ std::string AppState::trashFolder() { return platform::trashFolder(platform::hom
 qint64 AppState::trashBytes() const
 {
     if (!homeNode_) return 0;
-    const auto nodes = TreeSurgery::chain(trashFolder(), root_, treePath_);
-    return nodes ? nodes->back()->size() : 0;
+    qint64 bytes = 0;
+    for (const std::string& folder : platform::userTrashFolders(platform::homeFolder()))
+        if (const auto nodes = TreeSurgery::chain(folder, root_, treePath_)) bytes += nodes->back()->size();
+    return bytes;
 }
 
 bool AppState::probeDiskAccess() const { return environment_.diskAccessConfirmed(); }
@@ -455,13 +460,24 @@ void AppState::rebuildDerived()
 
 // Every path here is matched against the published tree under the path that tree was scanned from, which
 // after a failed scan is no longer scanPath().
-void AppState::applyRemoval(const std::vector<std::string>& paths, bool movedToTrash)
+void AppState::applyRemoval(const std::vector<std::string>& paths, bool movedToTrash,
+                            const std::vector<TrashService::TrashedItem>& trashed)
 {
     if (!root_) return;
     TreeSurgery::RemoveResult cut = TreeSurgery::remove(paths, *tree_, treePath_);
     if (movedToTrash) {
-        // The bytes are still on the disk, now in the Trash: the scanned total stays.
-        TreeSurgery::adjustTrash(cut.bytes, *tree_, treePath_, platform::homeFolder());
+        // The bytes are still on the disk, now in the Trash each item went to: the scanned total stays.
+        std::unordered_map<std::string, std::string> trashOf;
+        for (const TrashService::TrashedItem& item : trashed)
+            trashOf.emplace(item.originalPath, platform::deletingLastPathComponent(item.trashURL));
+        const std::string homeTrash = trashFolder();
+        std::map<std::string, std::int64_t> bytes;
+        for (const TreeSurgery::Removed& removed : cut.removed) {
+            const auto it = trashOf.find(removed.originalPath());
+            bytes[it == trashOf.end() ? homeTrash : it->second] += removed.node->size();
+        }
+        for (const auto& [folder, added] : bytes)
+            TreeSurgery::adjustTrashFolder(added, *tree_, treePath_, folder);
         pendingUndoNodes_ = std::move(cut.removed);
     } else {
         if (stats_) {
@@ -485,9 +501,17 @@ void AppState::undoLastClean()
     TrashService::RestoreResult result = TrashService::restoreReporting(items);
     // Nothing is kept once a newer scan was published: its tree already shows the disk as it was then.
     if (root_ && !pendingUndoNodes_.empty()) {
-        const std::int64_t bytes =
-            TreeSurgery::reattachRestored(pendingUndoNodes_, result.restoredPaths, *tree_, treePath_);
-        TreeSurgery::adjustTrash(-bytes, *tree_, treePath_, platform::homeFolder());
+        // The bytes leave the Trash each item came back from.
+        std::unordered_map<std::string, std::string> trashOf;
+        for (const TrashService::TrashedItem& item : items)
+            trashOf.emplace(item.originalPath, platform::deletingLastPathComponent(item.trashURL));
+        std::map<std::string, std::vector<std::string>> restoredFrom;
+        for (const std::string& path : result.restoredPaths)
+            restoredFrom[trashOf[path]].push_back(path);
+        for (const auto& [folder, restored] : restoredFrom) {
+            const std::int64_t bytes = TreeSurgery::reattachRestored(pendingUndoNodes_, restored, *tree_, treePath_);
+            TreeSurgery::adjustTrashFolder(-bytes, *tree_, treePath_, folder);
+        }
         if (!result.restoredPaths.empty()) {
             rebuildDerived();
             refreshVolumeInfo();

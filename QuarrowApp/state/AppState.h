@@ -160,7 +160,8 @@ public:
 
     // The folder of the user's Trash: the desktop's own, which the file manager lists and empties.
     static std::string trashFolder();
-    // Bytes in the Trash folder within the published tree; 0 without a home folder in it.
+    // Bytes in the user's Trash folders within the published tree (the home Trash's and those of the disks
+    // mounted in the home folder); 0 without a home folder in it.
     qint64 trashBytes() const;
     // More than 50 entries could not be read in the published scan and the whole-disk privilege is missing.
     bool showFDAHint() const;
@@ -185,8 +186,11 @@ public:
     Q_INVOKABLE void clearToast();
 
     // Brings the published tree up to date after a batch removed `paths`. A move to the Trash keeps the cut
-    // nodes, so that Undo can put them back; a permanent removal forgets them and lowers the scanned total.
-    void applyRemoval(const std::vector<std::string>& paths, bool movedToTrash);
+    // nodes, so that Undo can put them back, and adds their bytes to the Trash each went to (`trashed`, the
+    // batch's items with a known place; the home Trash for the others); a permanent removal forgets them and
+    // lowers the scanned total.
+    void applyRemoval(const std::vector<std::string>& paths, bool movedToTrash,
+                      const std::vector<TrashService::TrashedItem>& trashed = {});
     // Moves the items of the toast on screen back from the Trash, puts back the nodes still kept for them, and
     // reports the result in a new toast, which offers Undo again for the items that stayed in the Trash.
     // Runs on the main thread: putting items back is one rename each.

@@ -265,7 +265,7 @@ void RemovalConfirmationSheet::finish(std::uint64_t presentation, RemovalBatch::
 
     if (!result.removedPaths.empty()) {
         const bool toTrash = method == RemovalBatch::Method::trash;
-        state_.applyRemoval(result.removedPaths, toTrash);
+        state_.applyRemoval(result.removedPaths, toTrash, result.trashedItems);
         if (onRemoved) onRemoved(result.removedPaths);
         if (toTrash) {
             std::optional<std::vector<TrashService::TrashedItem>> undo;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +15,7 @@
 #include <unordered_map>
 
 #include "SystemError.h"
+#include "platform/MountTable.h"
 #include "platform/Paths.h"
 #include "platform/UniqueFd.h"
 
@@ -37,16 +40,31 @@ bool isInside(std::string_view path, std::string_view folder)
 }
 
 struct TrashFolders {
+    UniqueFd folder;
     UniqueFd files;
     UniqueFd info;
-    std::string filesPath;
+    TrashPlace place;
 };
+
+constexpr int kFolderLookup = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+FileIdentity identityOf(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+UniqueFd duplicate(int fd)
+{
+    UniqueFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!copy.valid()) throw SystemError(errno);
+    return copy;
+}
 
 // One folder of the way to the Trash, never a link; made first when `create` is set.
 UniqueFd step(int folderFD, const std::string& name, bool create)
 {
     if (create && ::mkdirat(folderFD, name.c_str(), 0700) != 0 && errno != EEXIST) throw SystemError(errno);
-    UniqueFd fd(::openat(folderFD, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::openat(folderFD, name.c_str(), kFolderLookup));
     if (!fd.valid()) {
         const int error = errno;
         struct stat st;
@@ -57,22 +75,175 @@ UniqueFd step(int folderFD, const std::string& name, bool create)
     return fd;
 }
 
-// The Trash's two folders, reached from the home folder when the Trash lies inside it (so that nothing
-// above the home folder is walked again) and from "/" otherwise.
-TrashFolders openTrash(int homeFD, const std::string& homePath, bool create)
+// The folder `path` (standardised), reached from the home folder when it lies there, from "/" otherwise,
+// one real folder at a time.
+UniqueFd openFolder(int homeFD, const std::string& homePath, const std::string& path)
+{
+    const bool inHome = usableHome(homePath) && (path == homePath || isInside(path, homePath));
+    UniqueFd folder = inHome ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) throw SystemError(errno);
+    const std::string_view below = !inHome            ? std::string_view(path)
+                                   : path == homePath ? std::string_view()
+                                                      : std::string_view(path).substr(homePath.size() + 1);
+    for (const std::string_view part : pathComponents(below))
+        folder = step(folder.get(), std::string(part), false);
+    return folder;
+}
+
+std::string userNumber()
+{
+    return std::to_string(::getuid());
+}
+
+TrashPlace placeAt(std::string folder, std::string top)
+{
+    return {folder, folder + "/files", folder + "/info", std::move(top)};
+}
+
+// The files and info folders of the Trash `folderFD`, made when `create` is set.
+TrashFolders completeTrash(UniqueFd folder, TrashPlace place, bool create)
 {
     TrashFolders trash;
-    trash.filesPath = trashFolder(homePath);
-    const std::string trashPath = deletingLastPathComponent(trash.filesPath);
-    const bool inHome = usableHome(homePath) && isInside(trashPath, homePath);
-    UniqueFd folder(inHome ? ::fcntl(homeFD, F_DUPFD_CLOEXEC, 0) : ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid()) throw SystemError(errno);
-    const std::string_view below = inHome ? std::string_view(trashPath).substr(homePath.size() + 1) : trashPath;
-    for (const std::string_view part : pathComponents(below))
-        folder = step(folder.get(), std::string(part), create);
     trash.files = step(folder.get(), "files", create);
     trash.info = step(folder.get(), "info", create);
+    trash.folder = std::move(folder);
+    trash.place = std::move(place);
     return trash;
+}
+
+TrashPlace homeTrashPlace(const std::string& homePath)
+{
+    return placeAt(deletingLastPathComponent(trashFolder(homePath)), {});
+}
+
+// The home Trash, reached from the home folder when it lies inside it (so that nothing above the home
+// folder is walked again) and from "/" otherwise.
+TrashFolders openHomeTrash(int homeFD, const std::string& homePath, bool create)
+{
+    TrashPlace place = homeTrashPlace(homePath);
+    const bool inHome = usableHome(homePath) && isInside(place.folder, homePath);
+    UniqueFd folder = inHome ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) throw SystemError(errno);
+    const std::string_view below =
+        inHome ? std::string_view(place.folder).substr(homePath.size() + 1) : std::string_view(place.folder);
+    for (const std::string_view part : pathComponents(below))
+        folder = step(folder.get(), std::string(part), create);
+    return completeTrash(std::move(folder), std::move(place), create);
+}
+
+// The file system the home Trash lies on, or would lie on once made: that of its deepest folder that exists.
+dev_t homeTrashDevice(int homeFD, const std::string& homePath)
+{
+    const TrashPlace place = homeTrashPlace(homePath);
+    const bool inHome = usableHome(homePath) && isInside(place.folder, homePath);
+    UniqueFd folder = inHome ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) throw SystemError(errno);
+    const std::string_view below =
+        inHome ? std::string_view(place.folder).substr(homePath.size() + 1) : std::string_view(place.folder);
+    for (const std::string_view part : pathComponents(below)) {
+        UniqueFd next(::openat(folder.get(), std::string(part).c_str(), kFolderLookup));
+        if (!next.valid() && errno == ENOENT) break;
+        if (!next.valid()) next = step(folder.get(), std::string(part), false); // says why, a link included
+        folder = std::move(next);
+    }
+    struct stat st;
+    if (::fstat(folder.get(), &st) != 0) throw SystemError(errno);
+    return st.st_dev;
+}
+
+// A Trash folder of a file system's own: a real folder of this user's.
+void checkOwnTrash(int folderFD)
+{
+    struct stat st;
+    if (::fstat(folderFD, &st) != 0) throw SystemError(errno);
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) throw TrashRefusal(kNoTrashMessage);
+}
+
+// The Trash of the file system that begins at `top`: "<top>/.Trash/<uid>" when "<top>/.Trash" is a real
+// folder with the sticky bit (an administrator's shared Trash), else "<top>/.Trash-<uid>".
+TrashFolders openVolumeTrash(int topFD, const std::string& topPath, bool create)
+{
+    const std::string uid = userNumber();
+    struct stat shared;
+    if (::fstatat(topFD, ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX) != 0) {
+        try {
+            UniqueFd sharedFD = step(topFD, ".Trash", false);
+            UniqueFd mine = step(sharedFD.get(), uid, create);
+            checkOwnTrash(mine.get());
+            return completeTrash(std::move(mine), placeAt(topPath + "/.Trash/" + uid, topPath), create);
+        } catch (const EngineError&) {
+            // The shared Trash cannot be used: this user's own folder of the file system is the next choice.
+        }
+    }
+    try {
+        UniqueFd mine = step(topFD, ".Trash-" + uid, create);
+        checkOwnTrash(mine.get());
+        return completeTrash(std::move(mine), placeAt(topPath + "/.Trash-" + uid, topPath), create);
+    } catch (const TrashRefusal&) {
+        throw;
+    } catch (const EngineError&) {
+        throw TrashRefusal(kNoTrashMessage);
+    }
+}
+
+// The Trash at `place` as trashHolding found it, never made.
+TrashFolders openTrashAt(const TrashPlace& place, int homeFD, const std::string& homePath)
+{
+    if (place.top.empty()) return openHomeTrash(homeFD, homePath, false);
+    UniqueFd folder = openFolder(homeFD, homePath, place.folder);
+    checkOwnTrash(folder.get());
+    return completeTrash(std::move(folder), place, false);
+}
+
+// The folder where the file system of the item's folder `parentPath` (on `device`) begins, when that is
+// the home folder or a folder inside it: walked down from the home folder, the deepest folder whose file
+// system differs from its parent's.
+std::optional<std::pair<UniqueFd, std::string>> volumeTop(int homeFD, const std::string& homePath,
+                                                          const std::string& parentPath, dev_t device)
+{
+    struct stat st, above;
+    if (::fstat(homeFD, &st) != 0) throw SystemError(errno);
+    const UniqueFd up(::openat(homeFD, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!up.valid() || ::fstat(up.get(), &above) != 0) throw SystemError(errno);
+    std::optional<std::pair<UniqueFd, std::string>> top;
+    if (st.st_dev == device && above.st_dev != st.st_dev) top.emplace(duplicate(homeFD), homePath);
+    if (parentPath != homePath && !isInside(parentPath, homePath)) return std::nullopt;
+    dev_t previous = st.st_dev;
+    UniqueFd folder = duplicate(homeFD);
+    std::string path = homePath;
+    const std::string_view below =
+        parentPath == homePath ? std::string_view() : std::string_view(parentPath).substr(homePath.size() + 1);
+    for (const std::string_view part : pathComponents(below)) {
+        folder = step(folder.get(), std::string(part), false);
+        path.append("/").append(part);
+        if (::fstat(folder.get(), &st) != 0) throw SystemError(errno);
+        if (st.st_dev != previous) {
+            if (st.st_dev == device)
+                top.emplace(duplicate(folder.get()), path);
+            else
+                top.reset();
+        }
+        previous = st.st_dev;
+    }
+    if (previous != device) return std::nullopt;
+    return top;
+}
+
+// The Trash that takes the entry `name` of `parentFD`: the home Trash for an item on its file system, else
+// the Trash of the item's own file system.
+TrashFolders trashServing(int parentFD, const std::string& name, const std::string& originalPath, int homeFD,
+                          const std::string& homePath)
+{
+    struct stat item, parent;
+    if (::fstatat(parentFD, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(parentFD, &parent) != 0)
+        throw SystemError(errno);
+    // An item that is itself where a file system begins cannot be moved at all; the home Trash's move says so.
+    if (item.st_dev != parent.st_dev || item.st_dev == homeTrashDevice(homeFD, homePath))
+        return openHomeTrash(homeFD, homePath, true);
+    auto top = volumeTop(homeFD, homePath, deletingLastPathComponent(originalPath), item.st_dev);
+    if (!top) throw TrashRefusal(kNoTrashMessage);
+    return openVolumeTrash(top->first.get(), top->second, true);
 }
 
 // Cuts `text` to at most `bytes` without splitting a UTF-8 sequence.
@@ -219,6 +390,96 @@ int writeAll(int fd, std::string_view text)
     return 0;
 }
 
+int systemNoReplaceRename(int fromFD, const char* from, int toFD, const char* to)
+{
+    return ::renameat2(fromFD, from, toFD, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+std::atomic<NoReplaceRenameFunction> g_noReplaceRename{&systemNoReplaceRename};
+
+// Renames without ever replacing what is at the target; 0 or the errno.
+int renameWithoutReplacing(int fromFD, const std::string& from, int toFD, const std::string& to)
+{
+    const int error = g_noReplaceRename.load(std::memory_order_relaxed)(fromFD, from.c_str(), toFD, to.c_str());
+    if (error != EINVAL && error != ENOSYS) return error;
+    // The file system does not take the flag. A plain rename would replace what is there, so the target must be
+    // free first. Into the Trash, the info file created beforehand already holds the name, as the desktop's
+    // Trash is meant to work; on the way back, only something made at the original place in the instant between
+    // the look and the rename could be replaced.
+    struct stat st;
+    if (::fstatat(toFD, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::renameat(fromFD, from.c_str(), toFD, to.c_str()) == 0 ? 0 : errno;
+}
+
+int percentValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = percentValue(text[i + 1]);
+        const int low = percentValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+// The original place an info file records, made absolute against the top of its file system when it is
+// written relative to it (as a volume's Trash may hold it); nothing when it cannot be read.
+std::optional<std::string> recordedPath(int infoFD, const std::string& infoFile, const TrashPlace& place)
+{
+    const UniqueFd fd(::openat(infoFD, infoFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    // Far more than any record: an original path of many thousand bytes, each written as three.
+    constexpr std::size_t kMaxRecord = 1 << 20;
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > kMaxRecord) return std::nullopt;
+    }
+    bool inGroup = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with('[')) {
+            inGroup = line == "[Trash Info]";
+            continue;
+        }
+        if (!inGroup || !line.starts_with("Path=")) continue;
+        std::optional<std::string> path = percentDecoded(line.substr(5));
+        if (!path || path->empty()) return std::nullopt;
+        if (path->front() != '/') {
+            if (place.top.empty()) return std::nullopt;
+            return place.top + "/" + *path;
+        }
+        return path;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string trashFolder(std::string_view home)
@@ -235,28 +496,75 @@ std::string trashFolderInside(std::string_view home)
     return usableHome(home) && isInside(folder, home) ? folder.substr(home.size() + 1) : std::string();
 }
 
+std::optional<TrashPlace> trashHolding(std::string_view path, std::string_view home)
+{
+    if (!usableHome(home)) return std::nullopt;
+    const std::string standardized = standardizedFileURLPath(path);
+    const auto holds = [&](const TrashPlace& place) {
+        return standardized == place.folder || standardized == place.files || standardized == place.info ||
+               isInside(standardized, place.files) || isInside(standardized, place.info);
+    };
+    if (TrashPlace place = homeTrashPlace(std::string(home)); holds(place)) return place;
+    if (!isInside(standardized, home)) return std::nullopt;
+    // The components below the home folder; a volume's Trash is "<top>/.Trash-<uid>" or "<top>/.Trash/<uid>".
+    const std::string own = ".Trash-" + userNumber();
+    const std::string uid = userNumber();
+    const std::vector<std::string_view> parts = pathComponents(std::string_view(standardized).substr(home.size() + 1));
+    std::string top(home);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::optional<TrashPlace> place;
+        if (parts[i] == own)
+            place = placeAt(top + "/" + own, top);
+        else if (parts[i] == ".Trash" && i + 1 < parts.size() && parts[i + 1] == uid)
+            place = placeAt(top + "/.Trash/" + uid, top);
+        if (place && holds(*place)) return place;
+        top.append("/").append(parts[i]);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> userTrashFolders(std::string_view home)
+{
+    std::vector<std::string> folders{trashFolder(home)};
+    if (!usableHome(home)) return folders;
+    // The mount table lists real places; the home folder may be written below a link.
+    char* real = ::realpath(std::string(home).c_str(), nullptr);
+    const std::string realHome = real ? std::string(real) : std::string(home);
+    std::free(real);
+    const std::string uid = userNumber();
+    for (const Mount& mount : mountTable()) {
+        if (mount.mountPoint != realHome && !isInside(mount.mountPoint, realHome)) continue;
+        const std::string top = std::string(home) + mount.mountPoint.substr(realHome.size());
+        for (const std::string& files : {top + "/.Trash/" + uid + "/files", top + "/.Trash-" + uid + "/files"})
+            if (std::find(folders.begin(), folders.end(), files) == folders.end()) folders.push_back(files);
+    }
+    return folders;
+}
+
 std::optional<std::string> moveToTrash(int parentFD, const std::string& name, const std::string& originalPath,
                                        int homeFD, const std::string& homePath)
 {
-    const TrashFolders trash = openTrash(homeFD, homePath, true);
+    // The system refuses to move a folder into itself: say why before anything is made.
+    if (isInside(homeTrashPlace(homePath).folder, originalPath)) throw TrashRefusal(kHoldsTrashMessage);
+    const TrashFolders trash = trashServing(parentFD, name, originalPath, homeFD, homePath);
 
     const auto same = [](const struct stat& a, const struct stat& b) {
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     };
-    struct stat item, parent, files, info;
+    struct stat item, parent, folder, files, info;
     if (::fstatat(parentFD, name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(parentFD, &parent) != 0 ||
-        ::fstat(trash.files.get(), &files) != 0 || ::fstat(trash.info.get(), &info) != 0)
+        ::fstat(trash.folder.get(), &folder) != 0 || ::fstat(trash.files.get(), &files) != 0 ||
+        ::fstat(trash.info.get(), &info) != 0)
         throw SystemError(errno);
     // An item of the Trash would only take a new name there and leave its info file behind; an info file
     // would leave its item without one.
     if (same(parent, files) || same(parent, info)) throw TrashRefusal(kAlreadyInTrashMessage);
-    // The system refuses to move the Trash or a folder above it into the Trash, but not its info folder,
-    // which would take the record of every item in the Trash with it.
-    if (same(item, info)) throw SystemError(EINVAL);
+    // The info folder would take the record of every item in the Trash with it.
+    if (same(item, info) || same(item, files) || same(item, folder)) throw TrashRefusal(kTrashPartMessage);
 
     const std::string record =
         "[Trash Info]\nPath=" + percentEncoded(originalPath) + "\nDeletionDate=" + localDeletionDate() + "\n";
-    const std::string hintKey = trash.filesPath + '\0' + name;
+    const std::string hintKey = trash.place.files + '\0' + name;
     for (int number = 1;; number = nextNumber(trash.info.get(), name, number, hintKey)) {
         if (number > kMaxVariants) throw SystemError(EEXIST);
         const std::string candidate = variant(name, number);
@@ -272,8 +580,7 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
             ::unlinkat(trash.info.get(), info.c_str(), 0);
             throw SystemError(error);
         }
-        if (::renameat2(parentFD, name.c_str(), trash.files.get(), candidate.c_str(), RENAME_NOREPLACE) != 0) {
-            const int error = errno;
+        if (const int error = renameWithoutReplacing(parentFD, name, trash.files.get(), candidate); error != 0) {
             ::unlinkat(trash.info.get(), info.c_str(), 0);
             // An entry without an info file holds the name in files/: take the next one.
             if (error == EEXIST) continue;
@@ -284,37 +591,52 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
             numberHints().put(hintKey, number);
         else
             numberHints().forget(hintKey);
-        return trash.filesPath + "/" + candidate;
+        return trash.place.files + "/" + candidate;
     }
 }
 
 void moveBackFromTrash(const std::string& trashPath, int homeFD, const std::string& homePath, int parentFD,
-                       const std::string& name)
+                       const std::string& name, const std::string& originalPath,
+                       const std::optional<FileIdentity>& identity)
 {
-    const std::string files = trashFolder(homePath);
-    if (!isInside(trashPath, files)) throw TrashRefusal(kNotInTrashMessage);
-    const std::string entry = trashPath.substr(files.size() + 1);
+    const std::optional<TrashPlace> place = trashHolding(trashPath, homePath);
+    if (!place || !isInside(trashPath, place->files)) throw TrashRefusal(kNotInTrashMessage);
+    const std::string entry = trashPath.substr(place->files.size() + 1);
     if (entry.find('/') != std::string::npos || entry.find('\0') != std::string::npos || entry == "." || entry == "..")
         throw TrashRefusal(kNotInTrashMessage);
 
-    const TrashFolders trash = openTrash(homeFD, homePath, false);
-    if (::renameat2(trash.files.get(), entry.c_str(), parentFD, name.c_str(), RENAME_NOREPLACE) != 0)
-        throw SystemError(errno);
+    const TrashFolders trash = openTrashAt(*place, homeFD, homePath);
+    // What holds the name now must be what was moved there: the desktop may have put that item back
+    // elsewhere and given its name to another one since.
+    struct stat st;
+    if (::fstatat(trash.files.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) throw SystemError(errno);
+    if (identity && identityOf(st) != *identity) throw TrashRefusal(kNotInTrashMessage);
+    if (recordedPath(trash.info.get(), infoName(entry), trash.place) != originalPath)
+        throw TrashRefusal(kNotInTrashMessage);
+    if (const int error = renameWithoutReplacing(trash.files.get(), entry, parentFD, name); error != 0)
+        throw SystemError(error);
     // The item is back; an info file that cannot be removed only leaves the desktop a stale entry.
     ::unlinkat(trash.info.get(), infoName(entry).c_str(), 0);
 }
 
-void forgetTrashInfo(int parentFD, const std::string& name, int homeFD, const std::string& homePath)
+void forgetTrashInfo(int parentFD, const std::string& path, int homeFD, const std::string& homePath)
 {
     try {
-        const TrashFolders trash = openTrash(homeFD, homePath, false);
+        const std::optional<TrashPlace> place = trashHolding(path, homePath);
+        if (!place || deletingLastPathComponent(path) != place->files) return;
+        const TrashFolders trash = openTrashAt(*place, homeFD, homePath);
         struct stat parent, files;
         if (::fstat(parentFD, &parent) != 0 || ::fstat(trash.files.get(), &files) != 0) return;
         if (parent.st_dev != files.st_dev || parent.st_ino != files.st_ino) return;
-        ::unlinkat(trash.info.get(), infoName(name).c_str(), 0);
+        ::unlinkat(trash.info.get(), infoName(std::string(lastPathComponent(path))).c_str(), 0);
     } catch (const EngineError&) {
         // No Trash, or one behind a link: there is no info file of ours to forget.
     }
+}
+
+NoReplaceRenameFunction setNoReplaceRenameForTesting(NoReplaceRenameFunction fn) noexcept
+{
+    return g_noReplaceRename.exchange(fn ? fn : &systemNoReplaceRename);
 }
 
 } // namespace quarrow::platform

@@ -24,18 +24,24 @@ std::size_t homeDepth(std::string_view path, std::string_view home)
 
 constexpr int kLookupFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+}  // namespace
+
 // Why `name` in `parentFD` could not be opened as a folder, in the order the rule asks: cannot be
 // inspected, a symbolic link, not a folder.
-std::string refusalFor(int parentFD, const std::string& name, int openError)
+void FolderChain::stopAt(int parentFD, const std::string& name, int openError)
 {
     struct stat st;
-    if (::fstatat(parentFD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return cannotInspectMessage(errno);
-    if (S_ISLNK(st.st_mode)) return kSymbolicLinkMessage;
-    if (!S_ISDIR(st.st_mode)) return kNotFolderMessage;
-    return cannotInspectMessage(openError);
+    if (::fstatat(parentFD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        error_ = errno;
+        refusal_ = cannotInspectMessage(error_);
+    } else if (S_ISLNK(st.st_mode)) {
+        refusal_ = kSymbolicLinkMessage;
+    } else if (!S_ISDIR(st.st_mode)) {
+        refusal_ = kNotFolderMessage;
+    } else {
+        refusal_ = cannotInspectMessage(openError);
+    }
 }
-
-}  // namespace
 
 std::string cannotInspectMessage(int error) { return std::string(kCannotInspectPrefix) + std::strerror(error) + "."; }
 
@@ -68,7 +74,7 @@ FolderChain FolderChain::walk(std::string_view folderPath, std::string_view home
         const std::string name(parts[i]);
         platform::UniqueFd next(::openat(chain.folder_.get(), name.c_str(), kLookupFlags));
         if (!next.valid()) {
-            chain.refusal_ = refusalFor(chain.folder_.get(), name, errno);
+            chain.stopAt(chain.folder_.get(), name, errno);
             return chain;
         }
         chain.folder_ = std::move(next);
@@ -95,11 +101,12 @@ bool FolderChain::reachHome(std::string_view home)
         // A file where a folder above the home folder should be is refused as the rule refuses any
         // non-folder on the way, not as a location that could not be inspected.
         refusal_ = error == ENOTDIR ? kNotFolderMessage : cannotInspectMessage(error);
+        if (error != ENOTDIR) error_ = error;
         return false;
     }
     folder_.reset(::openat(holder.get(), name.c_str(), kLookupFlags));
     if (!folder_.valid()) {
-        refusal_ = refusalFor(holder.get(), name, errno);
+        stopAt(holder.get(), name, errno);
         return false;
     }
     home_.reset(::fcntl(folder_.get(), F_DUPFD_CLOEXEC, 0));

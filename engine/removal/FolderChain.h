@@ -33,6 +33,9 @@ public:
     bool ok() const noexcept { return refusal_.empty(); }
     // The user-facing reason the walk stopped; empty when it reached the folder.
     const std::string& refusal() const noexcept { return refusal_; }
+    // The system's error when the walk stopped at a folder that could not be inspected (one that is gone, for
+    // example); 0 when it reached the folder or stopped at a link or at something that is not a folder.
+    int missingError() const noexcept { return error_; }
     // The folder, opened for lookups relative to it (not for listing).
     int fd() const noexcept { return folder_.get(); }
     // The home folder, when the walk passed through it.
@@ -40,10 +43,12 @@ public:
 
 private:
     bool reachHome(std::string_view home);
+    void stopAt(int parentFD, const std::string& name, int openError);
 
     platform::UniqueFd folder_;
     platform::UniqueFd home_;
     std::string refusal_;
+    int error_ = 0;
 };
 
 }  // namespace quarrow

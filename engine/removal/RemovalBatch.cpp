@@ -245,8 +245,8 @@ Result perform(const std::vector<Target>& targets, Method method)
         }
         try {
             if (method == Method::trash) {
-                if (std::optional<std::string> location = TrashService::trash(path))
-                    result.trashedItems.push_back({path, std::move(*location)});
+                if (std::optional<TrashService::TrashedItem> item = TrashService::trashReporting(path))
+                    result.trashedItems.push_back({path, std::move(item->trashURL), item->identity});
             } else {
                 TrashService::deleteForever(path);
             }

@@ -30,6 +30,15 @@ std::atomic<TrashMoveFunction> g_trashMove{&platform::moveToTrash};
 
 bool usableHome(std::string_view home) { return !home.empty() && home.front() == '/' && home != "/"; }
 
+// A Trash's folder and its files and info folders (the home Trash's, or a volume's inside the home folder):
+// removing one would leave the desktop listing items that are gone, or hide items that it could then never
+// empty. The items in the Trash may go.
+bool isTrashPart(std::string_view path, std::string_view home)
+{
+    const std::optional<platform::TrashPlace> place = platform::trashHolding(path, home);
+    return place && (path == place->folder || path == place->files || path == place->info);
+}
+
 // The rule on a path that is already standardised.
 Verdict judgeStandardized(std::string_view path, std::string_view home)
 {
@@ -42,6 +51,7 @@ Verdict judgeStandardized(std::string_view path, std::string_view home)
 
     const std::vector<std::string_view> parts = platform::pathComponents(path.substr(home.size() + 1));
     if (parts.empty()) return Verdict::refused(kHomeFolderMessage);
+    if (isTrashPart(path, home)) return Verdict::refused(platform::kTrashPartMessage);
     if (parts[0] != "Library") return Verdict::allowed();
     if (parts.size() == 1) return Verdict::refused(kLibraryMessage);
     for (std::string_view root : cleanableLibraryRoots) {
@@ -62,7 +72,8 @@ struct Location {
     FolderChain parent;
 };
 
-Location locate(std::string_view path)
+// On the way back (`restoring`), an original folder that is gone is reported with the system's message.
+Location locate(std::string_view path, bool restoring = false)
 {
     // The system reads a path only up to its first NUL, so the rule would judge one path and the walk
     // and the move would act on another (".../Library\0x/Preferences" is judged outside Library).
@@ -71,6 +82,7 @@ Location locate(std::string_view path)
     std::string standardized = platform::standardizedPath(path, home);
     if (const Verdict v = judgeStandardized(standardized, home); !v.isAllowed()) throw TrashError::refused(v.message);
     FolderChain parent = FolderChain::walk(platform::deletingLastPathComponent(standardized), home);
+    if (!parent.ok() && restoring && parent.missingError() != 0) throw SystemError(parent.missingError());
     if (!parent.ok()) throw TrashError::refused(parent.refusal());
     std::string name(platform::lastPathComponent(standardized));
     return {home, std::move(standardized), std::move(name), std::move(parent)};
@@ -107,23 +119,43 @@ bool isInTrash(std::string_view path, std::string_view home)
 
 std::optional<std::string> trash(std::string_view path)
 {
+    std::optional<TrashedItem> item = trashReporting(path);
+    if (!item) return std::nullopt;
+    return std::move(item->trashURL);
+}
+
+std::optional<TrashedItem> trashReporting(std::string_view path)
+{
     const Location item = locate(path);
+    // The file itself, taken from it just before it moves: renaming keeps it, and no other file has it.
+    const platform::UniqueFd moving(::openat(item.parent.fd(), item.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!moving.valid() || ::fstat(moving.get(), &st) != 0) throw SystemError(errno);
+    std::optional<std::string> location;
     try {
-        return g_trashMove.load(std::memory_order_relaxed)(item.parent.fd(), item.name, item.path,
-                                                           item.parent.homeFd(), item.home);
+        location = g_trashMove.load(std::memory_order_relaxed)(item.parent.fd(), item.name, item.path,
+                                                               item.parent.homeFd(), item.home);
     } catch (const platform::TrashRefusal& refusal) {
         throw TrashError::refused(refusal.what());
     }
+    if (!location) return std::nullopt;
+    return TrashedItem{
+        item.path, std::move(*location),
+        platform::FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
 }
 
 void deleteForever(std::string_view path)
 {
     const Location item = locate(path);
+    // A record of the Trash removed alone would hide its item from the desktop for good.
+    if (const auto place = platform::trashHolding(item.path, item.home);
+        place && platform::deletingLastPathComponent(item.path) == place->info)
+        throw TrashError::refused(platform::kTrashPartMessage);
     platform::RemovalOutcome outcome = platform::removeEntry(item.parent.fd(), item.name, item.path);
     if (outcome.error != 0 || !outcome.entryFailures.empty())
         throw SystemError(outcome.error != 0 ? outcome.error : ENOTEMPTY, std::move(outcome.entryFailures));
     // An item of the Trash removed for good takes its record with it.
-    platform::forgetTrashInfo(item.parent.fd(), item.name, item.parent.homeFd(), item.home);
+    platform::forgetTrashInfo(item.parent.fd(), item.path, item.parent.homeFd(), item.home);
 }
 
 RestoreResult restoreReporting(const std::vector<TrashedItem>& items)
@@ -133,9 +165,9 @@ RestoreResult restoreReporting(const std::vector<TrashedItem>& items)
         try {
             // The way back is checked as the way in was: the rule again, and the original folder reached
             // without following a link, so that a folder swapped for a link since cannot redirect the item.
-            const Location place = locate(item.originalPath);
-            platform::moveBackFromTrash(item.trashURL, place.parent.homeFd(), place.home, place.parent.fd(),
-                                        place.name);
+            const Location place = locate(item.originalPath, true);
+            platform::moveBackFromTrash(item.trashURL, place.parent.homeFd(), place.home, place.parent.fd(), place.name,
+                                        place.path, item.identity);
             result.restoredPaths.push_back(item.originalPath);
         } catch (const EngineError& error) {
             result.failedItems.push_back(item);
@@ -166,8 +198,8 @@ TrashContentsResult trashContents(std::string_view of)
     for (const platform::FolderEntry& entry : entries) {
         const std::string child = folder + "/" + entry.name;
         try {
-            if (std::optional<std::string> location = trash(child))
-                result.trashed.push_back({child, std::move(*location)});
+            if (std::optional<TrashedItem> item = trashReporting(child))
+                result.trashed.push_back({child, std::move(item->trashURL), item->identity});
         } catch (const EngineError&) {
             ++result.failed;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineError.h"
+#include "platform/Trash.h"
 
 namespace quarrow::TrashService {
 
@@ -28,9 +29,24 @@ struct Verdict {
 
 // One item moved to the Trash: where it was, and where it is now (a path inside the Trash).
 struct TrashedItem {
+    TrashedItem() = default;
+    TrashedItem(std::string originalPath, std::string trashURL,
+                std::optional<platform::FileIdentity> identity = std::nullopt)
+        : originalPath(std::move(originalPath)), trashURL(std::move(trashURL)), identity(identity)
+    {
+    }
+
     std::string originalPath;
     std::string trashURL;
-    friend bool operator==(const TrashedItem&, const TrashedItem&) = default;
+    // The file that was moved, read from it at the move: the way back takes only that file, not whatever
+    // holds its name in the Trash by then. Absent for an item described only by its two places.
+    std::optional<platform::FileIdentity> identity;
+
+    // The same item in the same place, whether or not its identity was recorded.
+    friend bool operator==(const TrashedItem& a, const TrashedItem& b)
+    {
+        return a.originalPath == b.originalPath && a.trashURL == b.trashURL;
+    }
 };
 
 struct RestoreResult {
@@ -56,7 +72,8 @@ inline constexpr std::array<std::string_view, 4> cleanableLibraryRoots = {
     "Caches", "Logs", "Developer", "Application Support/MobileSync/Backup"};
 
 // Whether `path` may be removed, judged on its standardised form against `home` (taken as given). Only
-// the string is looked at: a home folder that is empty, relative or "/" refuses everything.
+// the string is looked at: a home folder that is empty, relative or "/" refuses everything. The home
+// Trash's own folders and its records are refused too, so that the desktop's Trash stays whole.
 Verdict verdict(std::string_view forTrashing, std::string_view home);
 
 // Whether `path` lies in the user's Trash (the Trash of `home`, platform::trashFolder): it is an entry of the
@@ -71,6 +88,9 @@ bool isInTrash(std::string_view path, std::string_view home);
 // refuses or a link lies on the way to the Trash, SystemError when the move fails or the path holds a NUL;
 // nothing is touched then.
 std::optional<std::string> trash(std::string_view path);
+// The same move, giving the item as the way back needs it: the path that was judged, the new location and
+// the identity of the file that was moved. Nothing when the platform reports no location.
+std::optional<TrashedItem> trashReporting(std::string_view path);
 
 // Removes the item at `path` for good, a folder with everything inside it, under the same rule and walk
 // as trash(). Throws TrashError, or SystemError when something stayed (for a folder removed in part,
@@ -79,7 +99,9 @@ void deleteForever(std::string_view path);
 
 // Moves each item back to its original path, never over anything that is there now, under the same rule
 // and walk as trash(): a link on the way to the original folder or to the Trash fails that item, which then
-// stays in the Trash. Never throws.
+// stays in the Trash, and so does an item whose entry in the Trash no longer is the file that was moved or
+// whose info file no longer names its original path. A failure text is "<originalPath>: <message>", with the
+// system's message when the original folder cannot be reached. Never throws.
 RestoreResult restoreReporting(const std::vector<TrashedItem>& items);
 // The number of items moved back.
 std::int64_t restore(const std::vector<TrashedItem>& items);

@@ -155,9 +155,12 @@ std::int64_t reattachRestored(const std::vector<Removed>& removed, const std::ve
 
 void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view homePath)
 {
+    adjustTrashFolder(delta, tree, scanPath, platform::trashFolder(homePath));
+}
+
+void adjustTrashFolder(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view trashPath)
+{
     if (delta == 0) return;
-    const std::string trashFolder = platform::trashFolder(homePath);
-    const std::string_view trashPath = trashFolder;
     const std::string_view base = scanPath == "/" ? std::string_view() : scanPath;
     const bool isRoot = trashPath == scanPath || trashPath == base;
     if (!isRoot && (trashPath.size() <= base.size() || !trashPath.starts_with(base) || trashPath[base.size()] != '/'))

@@ -49,5 +49,7 @@ std::int64_t reattachRestored(const std::vector<Removed>& removed, const std::ve
 // to every node above it. For bytes that went into the Trash, the folders of its path that the tree lacks are
 // added, empty, as the move made them on disk. Nothing happens when the Trash folder lies outside the tree.
 void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view homePath);
+// The same for the Trash whose items are in the folder `trashFiles` (a disk's own Trash, say).
+void adjustTrashFolder(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view trashFiles);
 
 }  // namespace quarrow::TreeSurgery

@@ -4,13 +4,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "state/AppState.h"
 #include "ManualClock.h"
+#include "PrivateMounts.h"
 #include "removal/RemovalBatch.h"
 #include "TempHome.h"
 #include "removal/TreeSurgery.h"
@@ -345,6 +349,63 @@ private slots:
         state.undoLastClean();
         QCOMPARE(state.toast()->message, QStringLiteral("Put back 1 of 1 item."));
         QCOMPARE(disagreements(state).join(u'\n'), QString());
+    }
+
+    // A second disk mounted inside the home folder: the item goes to that disk's Trash, whose node in the tree
+    // takes its bytes and the banner's total counts them; Undo takes them out of that node again.
+    void anItemOnADiskInsideTheHomeFolderFollowsThatDisksTrash()
+    {
+        home_->mkdir("data");
+        const std::string data = at("data");
+        const std::string report = home_->tree().at("report");
+        const int status = testing::inPrivateMountNamespace([&] {
+            if (::mount("none", data.c_str(), "tmpfs", 0, nullptr) != 0) return testing::kNoMountNamespace;
+            std::string found;
+            const auto expect = [&](bool holds, const std::string& what) {
+                if (!holds) found += what + "\n";
+            };
+            {
+                std::ofstream(data + "/big.bin") << std::string(100'000, 'x');
+                const std::int64_t bytes = TempTree::allocated(data + "/big.bin");
+                const std::string disksTrash = data + "/.Trash-" + std::to_string(::getuid()) + "/files";
+                AppState state(environment());
+                const int version = state.treeVersion();
+                state.startScan(home_->home());
+                for (int i = 0; i < 1000 && !(state.phase() == AppState::Phase::done && state.treeVersion() > version);
+                     ++i)
+                    QTest::qWait(10);
+                expect(state.phase() == AppState::Phase::done, "no scan");
+                const std::int64_t trashBefore = state.trashBytes();
+                const std::int64_t homeTrash = sizeAt(state.root(), state.treePath(), at(".local/share/Trash/files"));
+
+                const RemovalBatch::Result result = removeWhole({data + "/big.bin"}, RemovalBatch::Method::trash);
+                expect(result.failures.empty(), "failed: " + (result.failures.empty() ? "" : result.failures[0]));
+                expect(result.trashedItems.size() == 1 && result.trashedItems[0].trashURL == disksTrash + "/big.bin",
+                       "not in the disk's Trash");
+                state.applyRemoval(result.removedPaths, true, result.trashedItems);
+                expect(sizeAt(state.root(), state.treePath(), disksTrash) == bytes, "the disk's Trash node");
+                expect(sizeAt(state.root(), state.treePath(), at(".local/share/Trash/files")) == homeTrash,
+                       "the home Trash node changed");
+                expect(state.trashBytes() == trashBefore + bytes, "the banner's total");
+                expect(sizeAt(state.root(), state.treePath(), data) == bytes, "the disk's folder");
+
+                state.showToast(QStringLiteral("Moved to the Trash"), result.trashedItems);
+                state.undoLastClean();
+                expect(state.toast() && state.toast()->message == QStringLiteral("Put back 1 of 1 item."),
+                       "undo: " + (state.toast() ? state.toast()->message.toStdString() : std::string()));
+                expect(TempHome::exists(data + "/big.bin"), "not back on disk");
+                expect(sizeAt(state.root(), state.treePath(), data + "/big.bin") == bytes, "not back in the tree");
+                expect(sizeAt(state.root(), state.treePath(), disksTrash) == 0, "the disk's Trash node after undo");
+                expect(state.trashBytes() == trashBefore, "the banner's total after undo");
+            }
+            std::ofstream(report) << found;
+            return 0;
+        });
+        if (status == testing::kNoMountNamespace)
+            QSKIP("no private mount namespace here (a tmpfs must be mounted inside the home folder)");
+        QCOMPARE(status, 0);
+        std::ifstream in(report);
+        QCOMPARE(QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})), QString());
     }
 
     void toastsWithAndWithoutUndoReplaceEachOther()

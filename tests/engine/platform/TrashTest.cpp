@@ -245,7 +245,9 @@ TEST(TrashInfoTest, AReadOnlyTrashLeavesTheItemAndNoInfoFile)
     EXPECT_FALSE(TempHome::exists(info));
 }
 
-TEST(TrashInfoTest, AMoveAcrossFileSystemsLeavesTheItemAndNoInfoFile)
+// The home Trash on another file system than the home folder, and the home folder's file system beginning
+// above it: no Trash can take the item, so it stays, and nothing is made.
+TEST(TrashInfoTest, AnItemThatNoTrashCanTakeStaysWithAPlainMessage)
 {
     TempHome h;
     struct stat shm, home;
@@ -257,12 +259,12 @@ TEST(TrashInfoTest, AMoveAcrossFileSystemsLeavesTheItemAndNoInfoFile)
     try {
         TrashService::trash(h.at("a.txt"));
         ADD_FAILURE() << "moved across file systems";
-    } catch (const SystemError& e) {
-        EXPECT_STREQ(e.what(), "Invalid cross-device link");
+    } catch (const TrashService::TrashError& e) {
+        EXPECT_STREQ(e.what(), "This item’s disk has no Trash that Quarrow can use, so nothing was moved.");
     }
     EXPECT_TRUE(TempHome::exists(h.at("a.txt")));
-    EXPECT_TRUE(TempHome::exists(dataHome + "/Trash/info"));
-    EXPECT_FALSE(TempHome::exists(dataHome + "/Trash/info/a.txt.trashinfo"));
+    EXPECT_FALSE(TempHome::exists(dataHome));
+    EXPECT_FALSE(TempHome::exists(h.at(".Trash-" + std::to_string(::getuid()))));
     testing::removeTree(dataHome);
 }
 
@@ -276,34 +278,65 @@ TEST(TrashInfoTest, AnAbsoluteXdgDataHomeOutsideTheHomeFolderHoldsTheTrash)
     EXPECT_FALSE(TempHome::exists(h.at(".local")));
 }
 
-// The Trash's own folders: the system refuses to move a folder into itself, and the info folder, which
-// it would let go, holds the record of every item in the Trash. Its items are in the Trash already.
-TEST(TrashInfoTest, TheTrashsOwnFoldersAndItemsNeverGoIntoTheTrash)
+// The Trash's own folders: removing the files folder for good would leave every info file behind, removing the
+// info folder would hide every item from the desktop, and neither may go into the Trash. The folders that hold
+// the Trash cannot go into it either (the system refuses to move a folder into itself) and say why up front.
+TEST(TrashInfoTest, TheTrashsOwnFoldersAreRefusedAndItsItemsNeverGoIntoTheTrashAgain)
 {
     TempHome h;
     h.file("a.txt");
     ASSERT_TRUE(TrashService::trash(h.at("a.txt")));
-    for (const char* folder : {".local/share/Trash/info", ".local/share/Trash/files", ".local/share/Trash", ".local"}) {
+    const std::string part = "This is part of your Trash — empty the Trash to reclaim its space.";
+    const std::string holds = "This folder holds your Trash, so it can’t go into the Trash.";
+    const auto refusal = [](const auto& remove, const std::string& path) -> std::string {
         try {
-            TrashService::trash(h.at(folder));
-            ADD_FAILURE() << folder << " went into the Trash";
-        } catch (const SystemError& e) {
-            EXPECT_EQ(e.code(), EINVAL) << folder;
-        }
-    }
-    // An item of the Trash and its info file stay as they are.
-    for (const std::string& path : {h.trash() + "/a.txt", h.trashInfo() + "/a.txt.trashinfo"}) {
-        try {
-            TrashService::trash(path);
-            ADD_FAILURE() << path << " went into the Trash again";
+            remove(path);
+            return "removed";
         } catch (const TrashService::TrashError& e) {
-            EXPECT_STREQ(e.what(), "This item is already in your Trash.") << path;
+            return e.what();
+        } catch (const std::exception& e) {
+            return std::string("system: ") + e.what();
         }
+    };
+    const auto toTrash = [](const std::string& path) { TrashService::trash(path); };
+    const auto forGood = [](const std::string& path) { TrashService::deleteForever(path); };
+    const std::pair<const char*, std::string> cases[] = {
+        {".local/share/Trash/info", part},
+        {".local/share/Trash/files", part},
+        {".local/share/Trash", part},
+    };
+    for (const auto& [folder, message] : cases) {
+        EXPECT_EQ(TrashService::verdict(h.at(folder), h.home()), TrashService::Verdict::refused(message)) << folder;
+        EXPECT_EQ(refusal(toTrash, h.at(folder)), message) << folder;
+        EXPECT_EQ(refusal(forGood, h.at(folder)), message) << folder;
     }
+    for (const char* folder : {".local/share", ".local"}) {
+        EXPECT_TRUE(TrashService::verdict(h.at(folder), h.home()).isAllowed()) << folder;
+        EXPECT_EQ(refusal(toTrash, h.at(folder)), holds) << folder;
+    }
+    // An item of the Trash and its info file stay as they are; the info file, removed alone, would hide
+    // its item for good.
+    for (const std::string& path : {h.trash() + "/a.txt", h.trashInfo() + "/a.txt.trashinfo"})
+        EXPECT_EQ(refusal(toTrash, path), "This item is already in your Trash.") << path;
+    EXPECT_EQ(refusal(forGood, h.trashInfo() + "/a.txt.trashinfo"), part);
     EXPECT_TRUE(TempHome::exists(h.trash() + "/a.txt"));
     EXPECT_EQ(readText(h.trashInfo() + "/a.txt.trashinfo").substr(0, 12), "[Trash Info]");
-    for (const char* name : {"info", "files", "Trash", ".local"})
+    for (const char* name : {"info", "files", "Trash", ".local", "share"})
         EXPECT_FALSE(TempHome::exists(h.trashInfo() + "/" + name + ".trashinfo")) << name;
+
+    // A disk's own Trash inside the home folder is kept whole the same way; its items may go.
+    const std::string uid = std::to_string(::getuid());
+    for (const std::string& folder : {"data/.Trash-" + uid, "data/.Trash-" + uid + "/files",
+                                      "data/.Trash-" + uid + "/info", "data/.Trash/" + uid + "/info"})
+        EXPECT_EQ(TrashService::verdict(h.at(folder), h.home()), TrashService::Verdict::refused(part)) << folder;
+    for (const std::string& path :
+         {std::string("data/.Trash"), "data/.Trash-" + uid + "/files/a.txt", "data/.Trash-" + uid + "x"})
+        EXPECT_TRUE(TrashService::verdict(h.at(path), h.home()).isAllowed()) << path;
+
+    // With the data folder elsewhere in the home folder, the rule follows the Trash there.
+    setDataHome(h.at("data"));
+    EXPECT_TRUE(TrashService::verdict(h.at(".local/share/Trash/info"), h.home()).isAllowed());
+    EXPECT_EQ(TrashService::verdict(h.at("data/Trash/info"), h.home()), TrashService::Verdict::refused(part));
 }
 
 } // namespace

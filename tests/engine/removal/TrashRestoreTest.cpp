@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "SystemError.h"
 #include "TempHome.h"
+#include "platform/Trash.h"
 #include "removal/TrashService.h"
 
 namespace quarrow::TrashService {
@@ -90,6 +92,123 @@ TEST(TrashRestoreTest, AnItemThatIsNotInTheTrashIsNeverMoved)
     EXPECT_FALSE(TempHome::exists(h.at("b.txt")));
     EXPECT_TRUE(TempHome::exists(h.outside() + "/victim.txt"));
     EXPECT_TRUE(TempHome::exists(location));
+}
+
+// The desktop's file manager put the first report back elsewhere (its info file went with it) and a second
+// report took the free name in the Trash: Undo of the first must not bring the second one to the first one's
+// place, nor call anything restored.
+TEST(TrashRestoreTest, UndoOfAnItemWhoseNameInTheTrashNowHoldsAnotherOneMovesNothing)
+{
+    TempHome h;
+    h.mkdir("Documents");
+    writeText(h.at("Documents/report.txt"), "public");
+    h.mkdir("Private");
+    writeText(h.at("Private/report.txt"), "private");
+    const std::optional<TrashedItem> first = trashReporting(h.at("Documents/report.txt"));
+    ASSERT_TRUE(first && first->identity);
+    // Restored elsewhere by the file manager.
+    ASSERT_EQ(::rename(first->trashURL.c_str(), h.at("Documents/restored.txt").c_str()), 0);
+    ASSERT_EQ(::unlink(infoFile(h, *first).c_str()), 0);
+    const std::optional<TrashedItem> second = trashReporting(h.at("Private/report.txt"));
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->trashURL, first->trashURL);
+
+    const RestoreResult result = restoreReporting({*first});
+    EXPECT_TRUE(result.restoredPaths.empty());
+    EXPECT_EQ(result.failures,
+              std::vector<std::string>{first->originalPath + ": This item isn’t in your Trash any more."});
+    EXPECT_EQ(result.failedItems, std::vector<TrashedItem>{*first});
+    EXPECT_FALSE(TempHome::exists(h.at("Documents/report.txt")));
+    EXPECT_EQ(readText(second->trashURL), "private");
+    EXPECT_TRUE(TempHome::exists(infoFile(h, *second)));
+
+    // Without an identity to go by (an item described by its two places only), the info file decides: it
+    // names the private report's place, not the first one's.
+    const RestoreResult byPlace = restoreReporting({TrashedItem(first->originalPath, first->trashURL)});
+    EXPECT_EQ(byPlace.failures, result.failures);
+    EXPECT_EQ(readText(second->trashURL), "private");
+
+    // The second one itself comes back where it was.
+    EXPECT_EQ(restoreReporting({*second}).restoredPaths, std::vector<std::string>{h.at("Private/report.txt")});
+    EXPECT_EQ(readText(h.at("Private/report.txt")), "private");
+}
+
+// The same entry, but its info file replaced by one that names another place: the entry is not the Trash's
+// record of this item any more, so it stays.
+TEST(TrashRestoreTest, AnItemWhoseInfoFileNoLongerNamesItsPlaceStays)
+{
+    TempHome h;
+    writeText(h.at("a.txt"), "mine");
+    const std::optional<TrashedItem> item = trashReporting(h.at("a.txt"));
+    ASSERT_TRUE(item);
+    for (const std::string& record :
+         {"[Trash Info]\nPath=" + h.at("b.txt") + "\nDeletionDate=2026-01-01T00:00:00\n",
+          std::string("[Trash Info]\nDeletionDate=2026-01-01T00:00:00\n"), std::string("")}) {
+        writeText(infoFile(h, *item), record);
+        const RestoreResult result = restoreReporting({*item});
+        EXPECT_EQ(result.failures,
+                  std::vector<std::string>{item->originalPath + ": This item isn’t in your Trash any more."})
+            << record;
+        EXPECT_EQ(readText(item->trashURL), "mine");
+    }
+    ASSERT_EQ(::unlink(infoFile(h, *item).c_str()), 0);
+    EXPECT_EQ(restoreReporting({*item}).failures.size(), 1u);
+    EXPECT_EQ(readText(item->trashURL), "mine");
+}
+
+// The folder the item came from is gone: the failure is the item's path and the system's own message.
+TEST(TrashRestoreTest, UndoWhoseOriginalFolderIsGoneSaysSoPlainly)
+{
+    for (const std::string gone : {"work/docs", "work"}) {
+        TempHome h;
+        h.mkdir("work/docs");
+        writeText(h.at("work/docs/a.txt"), "trashed");
+        const std::optional<TrashedItem> item = trashReporting(h.at("work/docs/a.txt"));
+        ASSERT_TRUE(item);
+        testing::removeTree(h.at(gone));
+
+        const RestoreResult result = restoreReporting({*item});
+        EXPECT_EQ(result.failures, std::vector<std::string>{h.at("work/docs/a.txt") + ": No such file or directory"})
+            << gone;
+        EXPECT_EQ(readText(item->trashURL), "trashed") << gone;
+        EXPECT_TRUE(TempHome::exists(infoFile(h, *item))) << gone;
+    }
+}
+
+// A file system that refuses the no-replace flag (NFS, CIFS, FUSE without rename2) answers every such rename
+// with EINVAL. The moves then check the target and rename plainly: nothing in the Trash and nothing at the
+// original place is replaced, and the rest works as usual.
+int refuseTheFlag(int, const char*, int, const char*)
+{
+    return EINVAL;
+}
+
+TEST(TrashRestoreTest, WhereTheNoReplaceFlagIsRefusedTheMovesStillNeverReplaceAnything)
+{
+    TempHome h;
+    const platform::NoReplaceRenameFunction previous = platform::setNoReplaceRenameForTesting(&refuseTheFlag);
+    writeText(h.at("a.txt"), "first");
+    const std::optional<TrashedItem> first = trashReporting(h.at("a.txt"));
+    // An entry without an info file holds the plain name in files/.
+    writeText(h.trash() + "/b.txt", "foreign");
+    writeText(h.at("b.txt"), "second");
+    const std::optional<TrashedItem> second = trashReporting(h.at("b.txt"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->trashURL, h.trash() + "/a.txt");
+    EXPECT_EQ(second->trashURL, h.trash() + "/b 2.txt");
+    EXPECT_EQ(readText(h.trash() + "/b.txt"), "foreign");
+    EXPECT_FALSE(TempHome::exists(h.trashInfo() + "/b.txt.trashinfo"));
+    EXPECT_TRUE(TempHome::exists(infoFile(h, *second)));
+
+    writeText(h.at("a.txt"), "made since");
+    const RestoreResult result = restoreReporting({*first, *second});
+    EXPECT_EQ(result.restoredPaths, std::vector<std::string>{h.at("b.txt")});
+    EXPECT_EQ(result.failures, std::vector<std::string>{h.at("a.txt") + ": File exists"});
+    EXPECT_EQ(readText(h.at("a.txt")), "made since");
+    EXPECT_EQ(readText(first->trashURL), "first");
+    EXPECT_EQ(readText(h.at("b.txt")), "second");
+    EXPECT_FALSE(TempHome::exists(infoFile(h, *second)));
+    platform::setNoReplaceRenameForTesting(previous);
 }
 
 // Whatever took the original place since the move stays as it is, and the item stays in the Trash.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -447,23 +449,122 @@ TEST_F(TrashServiceTest, DeleteForeverNeverEntersAnotherMount)
     EXPECT_TRUE(TempHome::exists(h.outside() + "/kept.txt"));
 }
 
-TEST_F(TrashServiceTest, AMoveAcrossFileSystemsFailsAndLeavesTheItem)
+// What a body found wrong inside a private mount namespace ("" for nothing), or nothing when this machine
+// gives the test no such namespace. The body returns "no mount" when it could not mount what it needs.
+std::optional<std::string> failuresWithPrivateMounts(const std::string& report,
+                                                     const std::function<std::string()>& body)
 {
-    h.file("mnt/.keep");
-    const std::string home = h.home();
     const int status = testing::inPrivateMountNamespace([&] {
-        if (::mount("none", (home + "/mnt").c_str(), "tmpfs", 0, nullptr) != 0) return testing::kNoMountNamespace;
-        writeText(home + "/mnt/a.txt", "x");
+        std::string failures;
         try {
-            trash(home + "/mnt/a.txt");
-            return 1;
-        } catch (const SystemError& e) {
-            if (std::string(e.what()) != "Invalid cross-device link") return 2;
+            failures = body();
+        } catch (const std::exception& e) {
+            failures = std::string("threw: ") + e.what();
         }
-        return TempHome::exists(home + "/mnt/a.txt") ? 0 : 3;
+        if (failures == "no mount") return testing::kNoMountNamespace;
+        writeText(report, failures);
+        return 0;
     });
-    if (status == testing::kNoMountNamespace) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(status, 0);
+    if (status == testing::kNoMountNamespace) return std::nullopt;
+    if (status != 0) return "the body ended with status " + std::to_string(status);
+    return readText(report);
+}
+
+// A second disk mounted inside the home folder: its items go to that disk's own Trash, as the desktop's file
+// manager puts them there ("<top>/.Trash/<uid>" when the disk has a shared Trash folder with the sticky bit
+// that is no link, else "<top>/.Trash-<uid>"), and come back from it. Where no Trash can be used on the
+// disk, the item stays with a plain message.
+TEST_F(TrashServiceTest, AnItemOnAnotherFileSystemInsideTheHomeFolderUsesThatDisksTrash)
+{
+    const std::string uid = std::to_string(::getuid());
+    struct Case {
+        const char* name;
+        void (*prepare)(const std::string& top);
+        std::string trash; // below the disk's top; "" when no Trash can be used
+    };
+    const Case cases[] = {
+        {"no shared Trash", [](const std::string&) {}, ".Trash-" + uid},
+        {"a shared Trash with the sticky bit",
+         [](const std::string& top) { ::mkdir((top + "/.Trash").c_str(), 01777); }, ".Trash/" + uid},
+        {"a shared Trash without the sticky bit",
+         [](const std::string& top) { ::mkdir((top + "/.Trash").c_str(), 0777); }, ".Trash-" + uid},
+        {"a shared Trash that is a link",
+         [](const std::string& top) {
+             ::mkdir((top + "/elsewhere").c_str(), 01777);
+             ::symlink("elsewhere", (top + "/.Trash").c_str());
+         },
+         ".Trash-" + uid},
+        {"this user's Trash folder taken by a file",
+         [](const std::string& top) { writeText(top + "/.Trash-" + std::to_string(::getuid()), "x"); }, ""},
+    };
+    h.mkdir("data");
+    const std::string home = h.home();
+    const std::string top = home + "/data";
+    const std::optional<std::string> failures = failuresWithPrivateMounts(h.tree().at("report"), [&]() -> std::string {
+        std::string found;
+        for (const Case& c : cases) {
+            if (::mount("none", top.c_str(), "tmpfs", 0, nullptr) != 0) return "no mount";
+            const std::string where = std::string(c.name) + ": ";
+            c.prepare(top);
+            ::mkdir((top + "/deep").c_str(), 0755);
+            writeText(top + "/deep/a.txt", "on the disk");
+            std::optional<TrashedItem> item;
+            try {
+                item = trashReporting(top + "/deep/a.txt");
+            } catch (const TrashError& e) {
+                if (!c.trash.empty() || std::string(e.what()) !=
+                                            "This item’s disk has no Trash that Quarrow can use, so nothing was moved.")
+                    found += where + "refused: " + e.what() + "\n";
+            }
+            if (c.trash.empty()) {
+                if (item) found += where + "moved without a Trash\n";
+                if (readText(top + "/deep/a.txt") != "on the disk") found += where + "the item did not stay\n";
+            } else if (!item || item->trashURL != top + "/" + c.trash + "/files/a.txt") {
+                found += where + "went to " + (item ? item->trashURL : "nowhere") + "\n";
+            } else {
+                const std::string info = readText(top + "/" + c.trash + "/info/a.txt.trashinfo");
+                if (info.find("\nPath=" + top + "/deep/a.txt\n") == std::string::npos)
+                    found += where + "info file: " + info + "\n";
+                for (const std::string& made : {c.trash, c.trash + "/files", c.trash + "/info"}) {
+                    struct stat st;
+                    if (::lstat((top + "/" + made).c_str(), &st) != 0 || (st.st_mode & 07777) != 0700)
+                        found += where + made + " is not the user's alone\n";
+                }
+                if (TempHome::exists(home + "/.local")) found += where + "the home Trash was made\n";
+                const RestoreResult back = restoreReporting({*item});
+                if (!back.failures.empty()) found += where + "undo: " + back.failures[0] + "\n";
+                if (readText(top + "/deep/a.txt") != "on the disk") found += where + "not back\n";
+                if (TempHome::exists(top + "/" + c.trash + "/info/a.txt.trashinfo"))
+                    found += where + "the info file stayed\n";
+            }
+            if (::umount2(top.c_str(), MNT_DETACH) != 0) return found + "cannot unmount";
+        }
+        return found;
+    });
+    if (!failures) GTEST_SKIP() << "no private mount namespace here (a tmpfs must be mounted inside the home folder)";
+    EXPECT_EQ(*failures, "");
+}
+
+// The disk's Trash follows Undo's checks too: an entry that is not the item moved there stays.
+TEST_F(TrashServiceTest, UndoFromADisksTrashChecksWhatItBringsBack)
+{
+    h.mkdir("data");
+    const std::string top = h.home() + "/data";
+    const std::optional<std::string> failures = failuresWithPrivateMounts(h.tree().at("report"), [&]() -> std::string {
+        if (::mount("none", top.c_str(), "tmpfs", 0, nullptr) != 0) return "no mount";
+        writeText(top + "/a.txt", "first");
+        const std::optional<TrashedItem> item = trashReporting(top + "/a.txt");
+        if (!item) return "not moved";
+        ::unlink(item->trashURL.c_str());
+        writeText(item->trashURL, "another");
+        const RestoreResult back = restoreReporting({*item});
+        if (back.failures != std::vector<std::string>{top + "/a.txt: This item isn’t in your Trash any more."})
+            return "undo: " + (back.failures.empty() ? std::string("restored") : back.failures[0]);
+        if (TempHome::exists(top + "/a.txt")) return "something came back";
+        return "";
+    });
+    if (!failures) GTEST_SKIP() << "no private mount namespace here (a tmpfs must be mounted inside the home folder)";
+    EXPECT_EQ(*failures, "");
 }
 
 TEST_F(TrashServiceTest, RestoreOfNothingReportsNothing)
