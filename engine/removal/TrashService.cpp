@@ -30,13 +30,14 @@ std::atomic<TrashMoveFunction> g_trashMove{&platform::moveToTrash};
 
 bool usableHome(std::string_view home) { return !home.empty() && home.front() == '/' && home != "/"; }
 
-// A Trash's folder and its files and info folders (the home Trash's, or a volume's inside the home folder):
-// removing one would leave the desktop listing items that are gone, or hide items that it could then never
-// empty. The items in the Trash may go.
+// A Trash's folder, its files and info folders (the home Trash's, or a volume's inside the home folder) and the
+// records in its info folder: removing one would leave the desktop listing items that are gone, or hide items
+// that it could then never empty. The items in the Trash may go, and take their records with them.
 bool isTrashPart(std::string_view path, std::string_view home)
 {
     const std::optional<platform::TrashPlace> place = platform::trashHolding(path, home);
-    return place && (path == place->folder || path == place->files || path == place->info);
+    return place && (path == place->folder || path == place->files || path == place->info ||
+                     platform::deletingLastPathComponent(path) == place->info);
 }
 
 // The rule on a path that is already standardised.
@@ -107,14 +108,14 @@ Verdict verdict(std::string_view forTrashing, std::string_view home)
 
 bool isInTrash(std::string_view path, std::string_view home)
 {
-    const std::string files = platform::trashFolder(home);
-    const std::string info = platform::appendingPathComponent(platform::deletingLastPathComponent(files), "info");
     const std::string standardized = platform::standardizedPath(path, platform::homeFolder());
+    const std::optional<platform::TrashPlace> place = platform::trashHolding(standardized, home);
+    if (!place) return false;
     const auto inside = [&](const std::string& folder) {
         return standardized.size() > folder.size() + 1 && standardized.starts_with(folder) &&
                standardized[folder.size()] == '/';
     };
-    return inside(files) || inside(info);
+    return inside(place->files) || inside(place->info);
 }
 
 std::optional<std::string> trash(std::string_view path)
@@ -147,10 +148,6 @@ std::optional<TrashedItem> trashReporting(std::string_view path)
 void deleteForever(std::string_view path)
 {
     const Location item = locate(path);
-    // A record of the Trash removed alone would hide its item from the desktop for good.
-    if (const auto place = platform::trashHolding(item.path, item.home);
-        place && platform::deletingLastPathComponent(item.path) == place->info)
-        throw TrashError::refused(platform::kTrashPartMessage);
     platform::RemovalOutcome outcome = platform::removeEntry(item.parent.fd(), item.name, item.path);
     if (outcome.error != 0 || !outcome.entryFailures.empty())
         throw SystemError(outcome.error != 0 ? outcome.error : ENOTEMPTY, std::move(outcome.entryFailures));

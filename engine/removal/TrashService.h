@@ -76,8 +76,8 @@ inline constexpr std::array<std::string_view, 4> cleanableLibraryRoots = {
 // Trash's own folders and its records are refused too, so that the desktop's Trash stays whole.
 Verdict verdict(std::string_view forTrashing, std::string_view home);
 
-// Whether `path` lies in the user's Trash (the Trash of `home`, platform::trashFolder): it is an entry of the
-// Trash's files or info folder, or lies inside one. Moving such an item to the Trash can only fail; removing it
+// Whether `path` lies in one of the user's Trash folders (the home Trash, or the Trash of a disk mounted inside
+// the home folder: platform::trashHolding): it is an entry of that Trash's files or info folder, or lies inside one. Moving such an item to the Trash can only fail; removing it
 // for good frees its space (and takes its info file with it). The path is standardised as for verdict();
 // nothing on disk is looked at.
 bool isInTrash(std::string_view path, std::string_view home);

@@ -472,10 +472,11 @@ class BrowserModelTest : public QObject {
         QCOMPARE(offer("mine"), std::make_tuple(true, true, QString()));
         for (const char* name : {".local", "share", "Trash"})
             model.activate(rowNamed(model, name));
-        QCOMPARE(offer("files"), std::make_tuple(true, true, QString()));
-        QCOMPARE(offer("info"), std::make_tuple(true, true, QString()));
+        // The Trash's own folders and its records are kept whole.
+        QCOMPARE(offer("files"), std::make_tuple(false, false, QString()));
+        QCOMPARE(offer("info"), std::make_tuple(false, false, QString()));
         model.activate(rowNamed(model, "info"));
-        QCOMPARE(offer("old.dmg.trashinfo"), std::make_tuple(true, false, inTrash));
+        QCOMPARE(offer("old.dmg.trashinfo"), std::make_tuple(false, false, QString()));
         model.goBack();
         model.activate(rowNamed(model, "files"));
         QCOMPARE(offer("old.dmg"), std::make_tuple(true, false, inTrash));

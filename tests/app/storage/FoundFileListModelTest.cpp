@@ -119,7 +119,7 @@ class FoundFileListModelTest : public QObject {
         };
         row("an item of the Trash", "/Users/u/.local/share/Trash/files/old.mov", true, false);
         row("inside a folder in the Trash", "/Users/u/.local/share/Trash/files/proj/a.bin", true, false);
-        row("an info file", "/Users/u/.local/share/Trash/info/old.mov.trashinfo", true, false);
+        row("an info file, whose item it alone names", "/Users/u/.local/share/Trash/info/old.mov.trashinfo", false, false);
         row("a folder named like the Trash's", "/Users/u/Downloads/Trash/files/x.mov", true, true);
         row("an ordinary file", "/Users/u/big.iso", true, true);
         row("outside home", "/Applications/Tool.app", false, false);

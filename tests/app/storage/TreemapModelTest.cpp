@@ -769,27 +769,31 @@ class TreemapModelTest : public QObject {
 
         const struct {
             const char* relative;
+            bool removable;
             bool trashable;
         } cases[] = {
-            {".local/share/Trash/files/old.bin", false},
-            {".local/share/Trash/files/proj", false},
-            {".local/share/Trash/info/old.bin.trashinfo", false},
-            {".local/share/Trash/files", true}, // the folder that holds the Trash is no item of it
+            {".local/share/Trash/files/old.bin", true, false},
+            {".local/share/Trash/files/proj", true, false},
+            // The Trash's records and its own folders are kept whole.
+            {".local/share/Trash/info/old.bin.trashinfo", false, false},
+            {".local/share/Trash/files", false, false},
         };
         for (const auto& c : cases) {
             QVERIFY2(h.tile(c.relative), c.relative);
             h.model->click(h.tile(c.relative)->depth == 0 ? h.strip(c.relative) : h.centre(c.relative));
             QCOMPARE(h.model->selected()->path, h.at(c.relative));
             const QVariantMap d = h.model->detail();
-            QCOMPARE(d.value("removalAllowed").toBool(), true);
+            QCOMPARE(d.value("removalAllowed").toBool(), c.removable);
             QCOMPARE(d.value("trashAllowed").toBool(), c.trashable);
+            const QString protectedHelp = QString::fromUtf8("Protected location — Quarrow won't remove this");
             QCOMPARE(d.value("trashHelp").toString(),
-                     c.trashable ? QString::fromUtf8("Moves to the Trash — undo available")
-                                 : QString::fromUtf8("Already in the Trash — delete it for good instead"));
-            QCOMPARE(d.value("deleteHelp").toString(), QString::fromUtf8("Skips the Trash — cannot be undone"));
+                     !c.removable ? protectedHelp
+                                  : QString::fromUtf8("Already in the Trash — delete it for good instead"));
+            QCOMPARE(d.value("deleteHelp").toString(),
+                     c.removable ? QString::fromUtf8("Skips the Trash — cannot be undone") : protectedHelp);
             h.model->requestRemoval();
-            QVERIFY(h.state->removalSheet()->presented());
-            h.state->removalSheet()->cancel();
+            QCOMPARE(h.state->removalSheet()->presented(), c.removable);
+            if (c.removable) h.state->removalSheet()->cancel();
         }
     }
 

@@ -316,8 +316,10 @@ TEST(TrashInfoTest, TheTrashsOwnFoldersAreRefusedAndItsItemsNeverGoIntoTheTrashA
     }
     // An item of the Trash and its info file stay as they are; the info file, removed alone, would hide
     // its item for good.
-    for (const std::string& path : {h.trash() + "/a.txt", h.trashInfo() + "/a.txt.trashinfo"})
-        EXPECT_EQ(refusal(toTrash, path), "This item is already in your Trash.") << path;
+    EXPECT_EQ(refusal(toTrash, h.trash() + "/a.txt"), "This item is already in your Trash.");
+    EXPECT_EQ(TrashService::verdict(h.trashInfo() + "/a.txt.trashinfo", h.home()),
+              TrashService::Verdict::refused(part));
+    EXPECT_EQ(refusal(toTrash, h.trashInfo() + "/a.txt.trashinfo"), part);
     EXPECT_EQ(refusal(forGood, h.trashInfo() + "/a.txt.trashinfo"), part);
     EXPECT_TRUE(TempHome::exists(h.trash() + "/a.txt"));
     EXPECT_EQ(readText(h.trashInfo() + "/a.txt.trashinfo").substr(0, 12), "[Trash Info]");

@@ -120,7 +120,18 @@ TEST(TrashServiceIsInTrashTest, EntriesOfTheTrashsFoldersAndWhatLiesInsideThem)
     TempHome h; // the Trash is the home folder's own
     const std::string H = h.home();
     const std::string T = H + "/.local/share/Trash";
+    // A disk mounted inside the home folder keeps a Trash of its own where that disk begins.
+    const std::string uid = std::to_string(::getuid());
+    const std::string disk = H + "/data";
     const std::pair<std::string, bool> cases[] = {
+        {disk + "/.Trash-" + uid + "/files/a.mov", true},
+        {disk + "/.Trash-" + uid + "/info/a.mov.trashinfo", true},
+        {disk + "/.Trash/" + uid + "/files/project/x", true},
+        {disk + "/.Trash-" + uid + "/files", false},
+        {disk + "/.Trash-" + uid, false},
+        {disk + "/.Trash/" + uid, false},
+        {disk + "/.Trash-" + uid + "0/files/a", false},
+        {disk + "/.Trash/files/a", false},
         {T + "/files/a.mov", true},
         {T + "/files/project/node_modules", true},
         {T + "/files/project/deep/x", true},
