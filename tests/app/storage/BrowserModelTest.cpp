@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ManualClock.h"
+#include "StateHarness.h"
 #include "SyntheticTree.h"
 #include "TempHome.h"
 #include "removal/RemovalBatch.h"
@@ -21,7 +22,6 @@ using quarrow::testing::dir;
 using quarrow::testing::file;
 using quarrow::testing::ManualClock;
 using quarrow::testing::NodeSpec;
-using quarrow::testing::SyntheticTree;
 using quarrow::testing::TempHome;
 using quarrow::testing::unlistedDir;
 
@@ -57,38 +57,23 @@ class BrowserModelTest : public QObject {
 
     std::unique_ptr<TempHome> home_;
     // The tree the next scan finds; without one the scan reads the disk.
-    std::optional<NodeSpec> nextTree_;
+    testing::LaidOutScans scans_;
     std::vector<std::string> revealed_;
+    std::optional<testing::RevealCapture> reveal_;
 
     AppState::Environment environment()
     {
-        AppState::Environment env = AppState::Environment::system();
+        AppState::Environment env = testing::testEnvironment({1'000'000, 400'000});
         env.clock = std::make_shared<ManualClock>();
-        env.diskAccessConfirmed = [] { return true; };
-        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000, 400'000}; };
-        env.countSnapshots = [] { return std::optional<int>(0); };
-        env.scan = [this](const std::string& path, const ParallelScan::Progress& progress, std::stop_token stop) {
-            if (!nextTree_) return ParallelScan::scan(path, std::nullopt, progress, std::move(stop));
-            SyntheticTree built = SyntheticTree::build(*nextTree_);
-            ParallelScan::Result result;
-            result.tree = built.tree;
-            result.root = built.root;
-            result.stats.totalBytes = built.root->size();
-            return result;
-        };
+        env.scan = scans_.scanner();
         return env;
     }
 
-    static void scan(AppState& state, const std::string& path)
-    {
-        const int version = state.treeVersion();
-        state.startScan(path);
-        QTRY_VERIFY_WITH_TIMEOUT(state.phase() == AppState::Phase::done && state.treeVersion() > version, 10000);
-    }
+    static void scan(AppState& state, const std::string& path) { QVERIFY(testing::scanAndPublish(state, path, 10000)); }
 
     void scanTree(AppState& state, const std::string& path, NodeSpec tree)
     {
-        nextTree_ = std::move(tree);
+        scans_.find(std::move(tree));
         scan(state, path);
     }
 
@@ -98,14 +83,14 @@ class BrowserModelTest : public QObject {
     void init()
     {
         home_ = std::make_unique<TempHome>();
-        nextTree_.reset();
+        scans_.readDisk();
         revealed_.clear();
-        Reveal::setHandler([this](const std::string& path) { revealed_.push_back(path); });
+        reveal_.emplace([this](const std::string& path) { revealed_.push_back(path); });
     }
 
     void cleanup()
     {
-        Reveal::setHandler({});
+        reveal_.reset();
         home_.reset();
     }
 

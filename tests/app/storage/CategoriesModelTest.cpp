@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ManualClock.h"
+#include "StateHarness.h"
 #include "SyntheticTree.h"
 #include "TempHome.h"
 #include "state/AppState.h"
@@ -17,7 +18,6 @@ using quarrow::testing::dir;
 using quarrow::testing::file;
 using quarrow::testing::ManualClock;
 using quarrow::testing::NodeSpec;
-using quarrow::testing::SyntheticTree;
 using quarrow::testing::TempHome;
 
 namespace {
@@ -35,32 +35,20 @@ class CategoriesModelTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempHome> home_;
-    NodeSpec nextTree_;
+    testing::LaidOutScans scans_;
 
     AppState::Environment environment()
     {
-        AppState::Environment env = AppState::Environment::system();
+        AppState::Environment env = testing::testEnvironment({1'000'000, 400'000});
         env.clock = std::make_shared<ManualClock>();
-        env.diskAccessConfirmed = [] { return true; };
-        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000, 400'000}; };
-        env.countSnapshots = [] { return std::optional<int>(0); };
-        env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
-            SyntheticTree built = SyntheticTree::build(nextTree_);
-            ParallelScan::Result result;
-            result.tree = built.tree;
-            result.root = built.root;
-            result.stats.totalBytes = built.root->size();
-            return result;
-        };
+        env.scan = scans_.scanner();
         return env;
     }
 
     void scanHome(AppState& state, NodeSpec tree)
     {
-        nextTree_ = std::move(tree);
-        const int version = state.treeVersion();
-        state.startScan(home_->home());
-        QTRY_VERIFY_WITH_TIMEOUT(state.phase() == AppState::Phase::done && state.treeVersion() > version, 10000);
+        scans_.find(std::move(tree));
+        QVERIFY(testing::scanAndPublish(state, home_->home(), 10000));
     }
 
     std::string at(const std::string& relative) const { return home_->at(relative); }

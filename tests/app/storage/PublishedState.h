@@ -4,14 +4,13 @@
 
 #include <QtTest>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "SyntheticTree.h"
+#include "StateHarness.h"
 #include "removal/RemovalBatch.h"
 #include "state/AppState.h"
 
@@ -21,13 +20,9 @@ class PublishedState {
   public:
     static constexpr const char* kHome = "/nonexistent-quarrow/home/dev";
 
-    PublishedState()
+    PublishedState() : homeVariable_(kHome)
     {
-        if (const char* old = std::getenv("HOME")) oldHome_ = old;
-        ::setenv("HOME", kHome, 1);
-        AppState::Environment env = AppState::Environment::system();
-        env.diskAccessConfirmed = [] { return true; };
-        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000'000'000, 400'000'000'000}; };
+        AppState::Environment env = testEnvironment({1'000'000'000'000, 400'000'000'000});
         env.countSnapshots = [this] {
             std::lock_guard lock(mutex_);
             return snapshots_;
@@ -37,25 +32,10 @@ class PublishedState {
             std::lock_guard lock(mutex_);
             return batchResult_;
         };
-        env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
-            std::lock_guard lock(mutex_);
-            const SyntheticTree built = SyntheticTree::build(layout_);
-            ParallelScan::Result result;
-            result.tree = built.tree;
-            result.root = built.root;
-            result.stats.totalBytes = built.root->size();
-            return result;
-        };
+        env.scan = scans_.scanner();
         state_ = std::make_unique<AppState>(std::move(env));
     }
-    ~PublishedState()
-    {
-        state_.reset();
-        if (oldHome_)
-            ::setenv("HOME", oldHome_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-    }
+    ~PublishedState() { state_.reset(); }
     PublishedState(const PublishedState&) = delete;
     PublishedState& operator=(const PublishedState&) = delete;
 
@@ -69,17 +49,12 @@ class PublishedState {
     // Each published scan has a later scan date than the one before.
     void publish(const std::string& path, NodeSpec layout)
     {
-        {
-            std::lock_guard lock(mutex_);
-            layout_ = std::move(layout);
-        }
+        scans_.find(std::move(layout));
         // Scan dates are read to the millisecond.
         const QDateTime before = state_->scanDate();
         while (before.isValid() && QDateTime::currentDateTime() <= before)
             QTest::qWait(1);
-        const int version = state_->treeVersion();
-        state_->startScan(path);
-        QTRY_VERIFY_WITH_TIMEOUT(state_->phase() == AppState::Phase::done && state_->treeVersion() > version, 5000);
+        QVERIFY(scanAndPublish(*state_, path, 5000));
     }
     // A scan of the home folder holding `children`.
     void publishHome(std::vector<NodeSpec> children) { publish(kHome, dir("dev", std::move(children))); }
@@ -98,9 +73,9 @@ class PublishedState {
     }
 
   private:
-    std::optional<std::string> oldHome_;
+    HomeVariable homeVariable_;
     std::mutex mutex_;
-    NodeSpec layout_;
+    LaidOutScans scans_;
     std::optional<int> snapshots_ = 2;
     RemovalBatch::Result batchResult_;
     std::unique_ptr<AppState> state_;

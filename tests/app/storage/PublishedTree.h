@@ -5,68 +5,45 @@
 
 #include <QtTest>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ManualClock.h"
-#include "SyntheticTree.h"
+#include "StateHarness.h"
 #include "state/AppState.h"
 
 namespace quarrow::testing {
 
 class PublishedTree {
   public:
-    explicit PublishedTree(std::string home = "/Users/u") : home_(std::move(home))
+    explicit PublishedTree(std::string home = "/Users/u") : home_(std::move(home)), homeVariable_(home_)
     {
-        if (const char* old = std::getenv("HOME")) oldHome_ = old;
-        ::setenv("HOME", home_.c_str(), 1);
-        AppState::Environment env = AppState::Environment::system();
+        AppState::Environment env = testEnvironment({1'000'000'000'000, 400'000'000'000});
         env.clock = clock;
-        env.diskAccessConfirmed = [] { return true; };
-        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000'000'000, 400'000'000'000}; };
-        env.countSnapshots = [] { return std::optional<int>(0); };
         env.removeBatch = [this](const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method method) {
             return batch ? batch(targets, method) : RemovalBatch::Result{};
         };
-        env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
-            SyntheticTree built = nextBuilt_ ? *std::exchange(nextBuilt_, std::nullopt) : SyntheticTree::build(next_);
-            ParallelScan::Result result;
-            result.tree = built.tree;
-            result.root = built.root;
-            result.stats.totalBytes = built.root->size();
-            return result;
-        };
+        env.scan = scans_.scanner();
         state = std::make_unique<AppState>(std::move(env));
     }
-    ~PublishedTree()
-    {
-        state.reset();
-        if (oldHome_)
-            ::setenv("HOME", oldHome_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-    }
+    ~PublishedTree() { state.reset(); }
 
     // Publishes `layout` as the tree scanned from `path`.
     void publish(const NodeSpec& layout, const std::string& path)
     {
-        next_ = layout;
-        const int version = state->treeVersion();
-        state->startScan(path);
-        QTRY_VERIFY_WITH_TIMEOUT(state->phase() == AppState::Phase::done && state->treeVersion() > version, 5000);
+        scans_.find(layout);
+        QVERIFY(scanAndPublish(*state, path, 5000));
     }
 
     // Publishes a tree the test built itself (one whose folders share children, for instance) as scanned from
     // `path`.
     void publish(SyntheticTree built, const std::string& path)
     {
-        nextBuilt_ = std::move(built);
-        publish(NodeSpec{}, path);
+        scans_.findOnce(std::move(built));
+        QVERIFY(scanAndPublish(*state, path, 5000));
     }
 
     const std::string& home() const { return home_; }
@@ -78,9 +55,8 @@ class PublishedTree {
 
   private:
     std::string home_;
-    std::optional<std::string> oldHome_;
-    NodeSpec next_;
-    std::optional<SyntheticTree> nextBuilt_;
+    HomeVariable homeVariable_;
+    LaidOutScans scans_;
 };
 
 // A runner that keeps the jobs until the test runs them, in the order it chooses.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ManualClock.h"
+#include "StateHarness.h"
 #include "SyntheticTree.h"
 #include "TempHome.h"
 #include "state/AppState.h"
@@ -87,24 +88,17 @@ struct Harness {
     Gate gate;
     int holdCall = -1; // the geometry run (from 0) that waits for the gate
     std::vector<std::string> revealed;
-    Reveal::Handler previousReveal;
+    testing::RevealCapture reveal{[this](const std::string& path) { revealed.push_back(path); }};
 
     explicit Harness(NodeSpec spec = homeLayout()) : layout(std::move(spec))
     {
-        AppState::Environment env = AppState::Environment::system();
+        AppState::Environment env = testing::testEnvironment({1'000'000'000'000, 1'000'000'000});
         env.clock = clock;
-        env.diskAccessConfirmed = [] { return true; };
-        env.volumeCapacity = [] { return platform::VolumeCapacity{1'000'000'000'000, 1'000'000'000}; };
-        env.countSnapshots = [] { return std::optional<int>(0); };
         env.scan = [this](const std::string&, const ParallelScan::Progress&, std::stop_token) {
             SyntheticTree built = SyntheticTree::build(layout);
             // A folder that holds nothing it could list, yet takes space of its own.
             if (FileNode* locked = testing::nodeAt(built.root, "Locked")) locked->setSize(80 * MB);
-            ParallelScan::Result result;
-            result.tree = built.tree;
-            result.root = built.root;
-            result.stats.totalBytes = built.root->size();
-            return result;
+            return testing::scanResult(built);
         };
         state = std::make_unique<AppState>(std::move(env));
         scan();
@@ -122,7 +116,6 @@ struct Harness {
             // A held run ignores its stop token and delivers anyway, so that dropping its result is up to the model.
             return TreemapLayout::layout(entries, area, call == holdCall ? std::stop_token() : stop);
         });
-        previousReveal = Reveal::setHandler([this](const std::string& path) { revealed.push_back(path); });
     }
 
     ~Harness()
@@ -131,15 +124,9 @@ struct Harness {
         model.reset();
         // The geometry below runs on the shared pool and reads this harness.
         QThreadPool::globalInstance()->waitForDone();
-        Reveal::setHandler(previousReveal);
     }
 
-    void scan()
-    {
-        const int version = state->treeVersion();
-        state->startScan(home.home());
-        QTRY_VERIFY_WITH_TIMEOUT(state->phase() == AppState::Phase::done && state->treeVersion() > version, 5000);
-    }
+    void scan() { QVERIFY(testing::scanAndPublish(*state, home.home(), 5000)); }
 
     int geometryRuns()
     {
