@@ -135,6 +135,9 @@ TestCase {
     // A file already in the Trash: its row offers only "Delete…", the sheet's "Move to Trash" is off and says why,
     // and removing it for good takes its info file with it.
     function test_4_aFileInTheTrashGoesForGoodWithItsInfoFile() {
+        // The toast of the removal before says the same as this one's will: without it, the wait for this one
+        // cannot end before its batch does.
+        AppState.clearToast()
         fixture.addFile("trashed", ".local/share/Trash/files/old.iso", 500000000)
         fixture.addFile("trashedInfo", ".local/share/Trash/info/old.iso.trashinfo", 4096)
         fixture.scanHome()
