@@ -1,70 +1,46 @@
 #include "SheetFixture.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QTest>
 
 #include <utility>
 
-#include "removal/RemovalBatch.h"
+#include "TempTree.h"
 
 namespace quarrow::testing {
 
 SheetFixture::SheetFixture()
 {
-    home_.file("Documents/a.txt", 40'960);
-    home_.file("Documents/b.txt", 40'960);
-    home_.file("Documents/c.txt", 8'192);
-    home_.file("Documents/d.txt", 8'192);
-    home_.file("Documents/report with a rather long name that has to wrap onto a second line in the box.pdf",
-               2'000'000);
-    home_.file("Downloads/movie.mov", 300'000);
-    home_.file("Documents/cafe\xcc\x81-nfd.txt", 4'096); // "e" and a combining acute accent
-    oddPath_ = home_.at("Downloads/caf\xe9.txt");        // Latin-1: not UTF-8
-    home_.file("Downloads/caf\xe9.txt", 4'096);
+    const TempHome& home = tempHome();
+    home.file("Documents/a.txt", 40'960);
+    home.file("Documents/b.txt", 40'960);
+    home.file("Documents/c.txt", 8'192);
+    home.file("Documents/d.txt", 8'192);
+    home.file("Documents/report with a rather long name that has to wrap onto a second line in the box.pdf", 2'000'000);
+    home.file("Downloads/movie.mov", 300'000);
+    home.file("Documents/cafe\xcc\x81-nfd.txt", 4'096); // "e" and a combining acute accent
+    oddPath_ = home.at("Downloads/caf\xe9.txt");        // Latin-1: not UTF-8
+    home.file("Downloads/caf\xe9.txt", 4'096);
 
-    AppState::Environment environment = AppState::Environment::system();
-    environment.diskAccessConfirmed = [] { return true; };
+    AppState::Environment environment = ScreenFixture::environment();
     environment.removeBatch = [this](const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method method) {
         return run(targets, method);
     };
-    app_ = std::make_unique<QuarrowApp>(std::move(environment));
+    start(std::move(environment));
 }
 
 SheetFixture::~SheetFixture()
 {
     releaseBatches();
-    app_.reset();
-}
-
-QString SheetFixture::home() const
-{
-    return QString::fromStdString(home_.home());
-}
-
-QString SheetFixture::outside() const
-{
-    return QString::fromStdString(home_.outside());
-}
-
-QString SheetFixture::artefactDir() const
-{
-    const QString dir = QStringLiteral(QUARROW_SCREEN_ARTEFACTS);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-std::string SheetFixture::absolute(const QString& path) const
-{
-    return path.startsWith(u'/') ? path.toStdString() : home_.at(path.toStdString());
+    stop();
 }
 
 void SheetFixture::present(const QStringList& paths, const QString& confirmationText)
 {
     std::vector<std::string> absolutes;
     for (const QString& path : paths)
-        absolutes.push_back(absolute(path));
+        absolutes.push_back(at(path));
     presentTargets(absolutes, confirmationText);
 }
 
@@ -84,17 +60,12 @@ void SheetFixture::presentTargets(const std::vector<std::string>& paths, const Q
         request.targets.emplace_back(path, false, std::vector<std::string>{});
     }
     request.confirmationText = confirmationText;
-    app_->state().removalSheet()->present(std::move(request), [this](const std::vector<std::string>& removed) {
+    state().removalSheet()->present(std::move(request), [this](const std::vector<std::string>& removed) {
         lastRemoved_.clear();
         for (const std::string& path : removed)
             lastRemoved_.append(QString::fromStdString(path));
         emit lastRemovedChanged();
     });
-}
-
-bool SheetFixture::exists(const QString& path) const
-{
-    return TempHome::exists(absolute(path));
 }
 
 bool SheetFixture::oddNameExists() const
@@ -104,8 +75,8 @@ bool SheetFixture::oddNameExists() const
 
 QObject* SheetFixture::openWindow()
 {
-    if (!app_->newWindow()) return nullptr;
-    QObject* window = app_->engine().rootObjects().constLast();
+    if (!app().newWindow()) return nullptr;
+    QObject* window = app().engine().rootObjects().constLast();
     // The application's engine owns its windows; the test's must not collect it.
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     return window;

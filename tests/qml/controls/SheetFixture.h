@@ -1,5 +1,6 @@
-// What the removal sheet's screen test controls: the application with a real home folder of the test's own, a
-// removal batch that can be held while the test looks at the working sheet, and requests for files in that home.
+// What the removal sheet's screen test controls, beyond what every screen's fixture does: a few files in the home
+// folder (one named in bytes that are not UTF-8), a removal batch that can be held while the test looks at the
+// working sheet, and requests for files in that home.
 #pragma once
 
 #include <QObject>
@@ -7,36 +8,29 @@
 #include <QStringList>
 
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
-#include "QuarrowApp.h"
-#include "TempHome.h"
+#include "ScreenFixture.h"
+#include "removal/RemovalBatch.h"
 
 namespace quarrow::testing {
 
-class SheetFixture : public QObject {
+class SheetFixture : public ScreenFixture {
     Q_OBJECT
-    Q_PROPERTY(QString home READ home CONSTANT)
-    Q_PROPERTY(QString outside READ outside CONSTANT)
-    Q_PROPERTY(QString artefactDir READ artefactDir CONSTANT)
     Q_PROPERTY(QStringList lastRemoved READ lastRemoved NOTIFY lastRemovedChanged)
 
   public:
     SheetFixture();
     ~SheetFixture() override;
 
-    QString home() const;
-    QString outside() const;
-    QString artefactDir() const;
     QStringList lastRemoved() const { return lastRemoved_; }
 
     // Presents a request for `paths` (relative to the home folder, or absolute), one row each.
     Q_INVOKABLE void present(const QStringList& paths, const QString& confirmationText);
     // Presents a request for the file whose name is not UTF-8.
     Q_INVOKABLE void presentOddName();
-    Q_INVOKABLE bool exists(const QString& path) const;
     Q_INVOKABLE bool oddNameExists() const;
     // Opens one more window of the application, as New Window does, and gives it to the test.
     Q_INVOKABLE QObject* openWindow();
@@ -51,19 +45,15 @@ class SheetFixture : public QObject {
     void lastRemovedChanged();
 
   private:
-    std::string absolute(const QString& path) const;
     void presentTargets(const std::vector<std::string>& paths, const QString& confirmationText);
     RemovalBatch::Result run(const std::vector<RemovalBatch::Target>& targets, RemovalBatch::Method method);
 
-    TempHome home_;
     std::string oddPath_;
     QStringList lastRemoved_;
 
     std::mutex mutex_;
     std::condition_variable released_;
     bool hold_ = false;
-
-    std::unique_ptr<QuarrowApp> app_;
 };
 
 } // namespace quarrow::testing

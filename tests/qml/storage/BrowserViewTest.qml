@@ -159,7 +159,7 @@ TestCase {
         clickRow("Downloads")
         clickRow("setup.dmg")
         mouseClick(child("showInFinderButton"))
-        compare(fixture.revealed(), [fixture.home + "/Photos Library.photoslibrary",
+        compare(fixture.revealed, [fixture.home + "/Photos Library.photoslibrary",
                                      fixture.home + "/Downloads/setup.dmg", fixture.home + "/Downloads"])
         mouseClick(crumb(0))
     }
@@ -211,7 +211,7 @@ TestCase {
         compare(request.rows.length, 1)
         compare(request.rows[0].id, fixture.home + "/Stuff/mid.bin")
         compare(request.rows[0].name, "mid.bin")
-        compare(request.targets, [fixture.home + "/Stuff/mid.bin"])
+        compare(request.targets.map(t => t.path), [fixture.home + "/Stuff/mid.bin"])
         compare(request.confirmationText, "mid.bin")
         compare(request.contentsOnly, false)
 
@@ -303,14 +303,14 @@ TestCase {
         compare(browser().currentPath, [fixture.home].concat(data.path, [data.folder]).join("/"))
         const first = row(shownRows()[0])
         compare(first.canDrill, data.firstRowIsFolder)
-        compare(fixture.revealed(), [])
+        compare(fixture.revealed, [])
 
         // A click of its own acts again.
         mouseClick(first, first.width * 0.45, first.height / 2)
         if (data.firstRowIsFolder)
             compare(browser().crumbs.length, depth + 2)
         else
-            compare(fixture.revealed().length, 1)
+            compare(fixture.revealed.length, 1)
         mouseClick(crumb(0))
     }
 }

@@ -121,7 +121,7 @@ Item {
             compare(request.contentsOnly, false)
             compare(request.rows.length, 1)
             compare(request.rows[0].name, "node_modules — web")
-            compare(request.targets, [{ path: fixture.home + "/proj/web/node_modules", contentsOnly: false, spared: [] }])
+            compare(request.targets, [{ path: fixture.home + "/proj/web/node_modules", contentsOnly: false, excluded: [] }])
         }
 
         function test_3_reviewAndBackTicksTheDefaultsAgain() {

@@ -1,18 +1,13 @@
 #include "StorageFixture.h"
 
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <QDir>
 
 #include <chrono>
 #include <stdexcept>
 #include <utility>
 
 #include "SyntheticTree.h"
-#include "TempTree.h"
 #include "platform/Paths.h"
-#include "state/Reveal.h"
 #include "storage/LargeFilesModel.h"
 
 namespace quarrow::testing {
@@ -49,29 +44,17 @@ NodeSpec& folderFor(NodeSpec& root, const std::string& relative)
     return *at;
 }
 
-void makeFile(const std::string& path)
-{
-    QDir().mkpath(QString::fromStdString(platform::deletingLastPathComponent(path)));
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, "data", 4) != 4) throw std::runtime_error("cannot create " + path);
-    ::close(fd);
-}
-
 } // namespace
 
-StorageFixture::StorageFixture() : home_(homeDir_.path().toStdString())
+StorageFixture::StorageFixture()
 {
-    qputenv("HOME", homeDir_.path().toUtf8());
-    // The Trash is the one inside the temporary home, on the same file system.
-    qunsetenv("XDG_DATA_HOME");
+    // On disk each file is a stand-in of a few bytes; the scan reports its size.
     for (const FixtureFile& f : kFiles)
-        makeFile(home_ + "/" + f.relative);
+        tempHome().file(f.relative, 4);
 
-    AppState::Environment environment = AppState::Environment::system();
+    AppState::Environment environment = ScreenFixture::environment();
     environment.clock = clock_;
-    environment.diskAccessConfirmed = [] { return true; };
     environment.volumeCapacity = [] { return platform::VolumeCapacity{994'662'584'320, 301'234'567'890}; };
-    environment.countSnapshots = [] { return std::optional<int>(0); };
     environment.scan = [this](const std::string& path, const ParallelScan::Progress&, std::stop_token) {
         NodeSpec layout = dir(std::string(platform::lastPathComponent(path)));
         for (const FixtureFile& f : kFiles)
@@ -80,46 +63,16 @@ StorageFixture::StorageFixture() : home_(homeDir_.path().toStdString())
         for (const AddedFile& f : added_)
             folderFor(layout, f.relative)
                 .children.push_back(file(std::string(platform::lastPathComponent(f.relative)), f.reported));
-        SyntheticTree built = SyntheticTree::build(layout);
-        ParallelScan::Result result;
-        result.tree = built.tree;
-        result.root = built.root;
+        ParallelScan::Result result = scanResult(SyntheticTree::build(layout));
         result.stats.fileCount = static_cast<std::int64_t>(std::size(kFiles) + added_.size());
-        result.stats.totalBytes = built.root->size();
         return result;
     };
-    app_ = std::make_unique<QuarrowApp>(std::move(environment));
-    state_ = &app_->state();
-    Reveal::setHandler([this](const std::string& path) {
-        revealed_.push_back(path);
-        emit revealed();
-    });
+    start(std::move(environment));
 }
 
 StorageFixture::~StorageFixture()
 {
-    Reveal::setHandler({});
-    state_ = nullptr;
-    app_.reset();
-    // A name that is not UTF-8 cannot be named through Qt's file functions; remove the home folder by its bytes.
-    removeTree(home_);
-}
-
-QString StorageFixture::home() const
-{
-    return homeDir_.path();
-}
-
-QString StorageFixture::artefactDir() const
-{
-    const QString dir = QStringLiteral(QUARROW_SCREEN_ARTEFACTS);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void StorageFixture::scanHome()
-{
-    state_->startScan(home_);
+    stop();
 }
 
 void StorageFixture::advance(int milliseconds)
@@ -130,26 +83,26 @@ void StorageFixture::advance(int milliseconds)
 void StorageFixture::addFile(const QString& key, const QString& relative, qint64 bytes)
 {
     added_.push_back({key.toStdString(), relative.toStdString(), bytes});
-    makeFile(home_ + "/" + added_.back().relative);
+    tempHome().file(added_.back().relative, 4);
 }
 
 std::string StorageFixture::rawPath(const QString& key) const
 {
     for (const FixtureFile& f : kFiles)
-        if (key == QLatin1StringView(f.key)) return home_ + "/" + f.relative;
+        if (key == QLatin1StringView(f.key)) return tempHome().at(f.relative);
     for (const AddedFile& f : added_)
-        if (key.toStdString() == f.key) return home_ + "/" + f.relative;
+        if (key.toStdString() == f.key) return tempHome().at(f.relative);
     throw std::invalid_argument("no fixture file " + key.toStdString());
 }
 
 bool StorageFixture::lastRevealed(const QString& key) const
 {
-    return !revealed_.empty() && revealed_.back() == rawPath(key);
+    return !revealedPaths().empty() && revealedPaths().back() == rawPath(key);
 }
 
 bool StorageFixture::requested(const QString& key) const
 {
-    const auto& request = state_->removalSheet()->request();
+    const auto& request = state().removalSheet()->request();
     return request && request->targets.size() == 1 && request->targets[0].path() == rawPath(key) &&
            !request->targets[0].contentsOnly();
 }

@@ -1,13 +1,11 @@
-// What the storage screens' tests control: a real temporary home folder with a few files, a scan of it that
-// reports sizes of the test's choosing (so that small files on disk stand for large ones), the clock every wait
-// runs on, and the paths that reveal and the removal sheet received, compared byte for byte. The application
-// object is there too, for the tests that open its window.
+// What the storage screens' tests control, beyond what every screen's fixture does: a few files in the home
+// folder, a scan of it that reports sizes of the test's choosing (so that small files on disk stand for large
+// ones), the clock every wait runs on, and the paths that reveal and the removal sheet received, compared byte for
+// byte.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
@@ -16,27 +14,17 @@
 #include <vector>
 
 #include "ManualClock.h"
-#include "QuarrowApp.h"
-#include "state/AppState.h"
+#include "ScreenFixture.h"
 
 namespace quarrow::testing {
 
-class StorageFixture : public QObject {
+class StorageFixture : public ScreenFixture {
     Q_OBJECT
-    Q_PROPERTY(QString home READ home CONSTANT)
-    Q_PROPERTY(QString artefactDir READ artefactDir CONSTANT)
-    Q_PROPERTY(int revealCount READ revealCount NOTIFY revealed)
 
   public:
     StorageFixture();
     ~StorageFixture() override;
 
-    QString home() const;
-    QString artefactDir() const;
-    int revealCount() const { return static_cast<int>(revealed_.size()); }
-
-    // Scans the home folder; the test waits for the phase to be done.
-    Q_INVOKABLE void scanHome();
     Q_INVOKABLE void advance(int milliseconds);
     // The fixture's files by key ("movie", "odd", …): whether the last reveal, the request on the sheet or the
     // disk has exactly its raw path.
@@ -50,16 +38,10 @@ class StorageFixture : public QObject {
     Q_INVOKABLE void holdCollections(QObject* largeFilesModel);
     Q_INVOKABLE void releaseCollections();
 
-  signals:
-    void revealed();
-
   private:
     std::string rawPath(const QString& key) const;
 
-    QTemporaryDir homeDir_;
-    std::string home_;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
-    std::vector<std::string> revealed_;
     std::vector<std::function<void()>> heldCollections_;
     struct AddedFile {
         std::string key;
@@ -68,8 +50,6 @@ class StorageFixture : public QObject {
     };
     // Read by the scan on its own thread; changed only between scans.
     std::vector<AddedFile> added_;
-    std::unique_ptr<QuarrowApp> app_;
-    AppState* state_ = nullptr;
 };
 
 } // namespace quarrow::testing

@@ -161,8 +161,8 @@ Item {
             compare(request.rows.map(r => r.name), ["Application caches"])
             compare(request.targets, [{
                 path: fixture.home + "/Library/Caches", contentsOnly: true,
-                spared: ["Arc", "BraveSoftware", "Firefox", "Google", "Mozilla", "com.apple.Safari",
-                         "com.microsoft.edgemac", "com.operasoftware.Opera", "company.thebrowser.Browser"]
+                excluded: ["Arc", "BraveSoftware", "Firefox", "Google", "Mozilla", "com.apple.Safari",
+                           "com.microsoft.edgemac", "com.operasoftware.Opera", "company.thebrowser.Browser"]
             }])
         }
 

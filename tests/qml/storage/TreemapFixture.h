@@ -1,48 +1,33 @@
-// What the treemap screen's tests control: a real home folder of their own with files of real sizes, the
-// application (whose windows the tests open) with its state that scans that folder with the real scanner, the
-// reveal function, the clock the waits run on (held, a layout stays in flight), and where rendered screens go.
+// What the treemap screen's tests control, beyond what every screen's fixture does: files of real sizes in the
+// home folder and in folders beside it, scans of those with the real scanner, the clock the waits run on (held, a
+// layout stays in flight), and the tiles as the map lays them out.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
 #include <QString>
-#include <QStringList>
-#include <QVariantMap>
 
 #include <memory>
 #include <string>
 
-#include "QuarrowApp.h"
-#include "TempHome.h"
-#include "state/AppState.h"
-#include "state/Reveal.h"
+#include "ScreenFixture.h"
 
 namespace quarrow::testing {
 
-class TreemapFixture : public QObject {
+class TreemapFixture : public ScreenFixture {
     Q_OBJECT
-    Q_PROPERTY(QString home READ home CONSTANT)
     // A folder beside the home folder, four levels deep in long names, with a file of a long name at the bottom.
     Q_PROPERTY(QString longNames READ longNames CONSTANT)
-    Q_PROPERTY(QString artefactDir READ artefactDir CONSTANT)
-    Q_PROPERTY(QStringList revealed READ revealed NOTIFY revealedChanged)
 
   public:
     TreemapFixture();
-    ~TreemapFixture() override;
 
-    QString home() const;
     QString longNames() const;
-    QString artefactDir() const;
-    QStringList revealed() const { return revealed_; }
 
-    // Scans the home folder, or the folder of zero-size files beside it, and waits until the scan is shown.
-    Q_INVOKABLE bool scanHome();
+    // Scan the folder of zero-size files, or the folder of long names, beside the home folder, and wait until
+    // the scan is shown.
     Q_INVOKABLE bool scanFolderOfEmptyFiles();
     Q_INVOKABLE bool scanFolderOfLongNames();
-    Q_INVOKABLE bool exists(const QString& relative) const;
-    // A file on disk that the published tree does not know of.
-    Q_INVOKABLE void plantFile(const QString& relative, qint64 bytes);
     // While held, every wait that starts (the map's before each layout among them) is kept until released.
     Q_INVOKABLE void holdWaits();
     Q_INVOKABLE void releaseWaits();
@@ -50,25 +35,11 @@ class TreemapFixture : public QObject {
     // when the map shows no tile for the path (relative to the home folder, or absolute).
     Q_INVOKABLE QPointF tileCentre(QObject* model, const QString& relative) const;
     Q_INVOKABLE QPointF tileStrip(QObject* model, const QString& relative) const;
-    // The request the removal sheet shows: {rows: [{id, name, size}], targets: [{path, contentsOnly,
-    // excluded}], confirmationText, contentsOnly}; empty while it shows none.
-    Q_INVOKABLE QVariantMap sheetRequest() const;
-
-  signals:
-    void revealedChanged();
 
   private:
     class HoldableClock;
 
-    bool scan(const std::string& path);
-    std::string absolute(const QString& relative) const;
-
-    TempHome home_;
     std::shared_ptr<HoldableClock> clock_;
-    std::unique_ptr<QuarrowApp> app_;
-    AppState* state_ = nullptr;
-    QStringList revealed_;
-    Reveal::Handler previousReveal_;
 };
 
 } // namespace quarrow::testing

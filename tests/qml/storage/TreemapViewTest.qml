@@ -198,7 +198,7 @@ TestCase {
         tryCompare(bar, "opacity", 1)
         mouseClick(child(bar, "detailMoveToTrash"))
 
-        const request = fixture.sheetRequest()
+        const request = fixture.presentedRequest()
         compare(request.rows.length, 1)
         compare(request.rows[0].name, "beta")
         compare(request.rows[0].id, fixture.home + "/Projects/beta")
@@ -271,7 +271,7 @@ TestCase {
         goToRoot()
         // A toast left by an earlier removal would lie over the detail bar at the window's new height.
         AppState.clearToast()
-        fixture.plantFile("alpha/a1.bin", 4096)
+        fixture.makeFile("alpha/a1.bin", 4096)
         const bar = child(view, "treemapDetailBar")
         const alpha = tile("Projects/alpha")
         mouseClick(canvas, alpha.x, alpha.y)
@@ -300,7 +300,7 @@ TestCase {
         tryCompare(bar, "opacity", 1)
         compare(child(bar, "detailPath").text, "~/Projects/alpha/a1.bin")
         mouseClick(child(bar, "detailMoveToTrash"))
-        compare(fixture.sheetRequest().targets[0].path, fixture.home + "/Projects/alpha/a1.bin")
+        compare(fixture.presentedRequest().targets[0].path, fixture.home + "/Projects/alpha/a1.bin")
         const sheet = child(root, "removalSheet")
         tryCompare(sheet, "visible", true)
         mouseClick(child(sheet, "removalSheetMoveToTrash"))
