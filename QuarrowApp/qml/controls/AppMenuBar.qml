@@ -26,11 +26,46 @@ MenuBar {
             color: title.highlighted ? UI.accent : "transparent"
         }
     }
-    // As Alt with the first menu's letter does; pressed again while that menu is open, it closes it.
+    // Opens the first menu as Alt with its letter does; pressed while a menu is open, it closes it.
     Shortcut {
         sequence: "F10"
-        enabled: bar.count > 0
-        onActivated: bar.itemAt(0).triggered()
+        onActivated: {
+            let open = false
+            for (let i = 0; i < bar.count; ++i) {
+                if (bar.menuAt(i).visible) {
+                    bar.menuAt(i).close()
+                    open = true
+                }
+            }
+            if (open || bar.count === 0)
+                return
+            bar.itemAt(0).triggered()
+        }
+    }
+
+    // A menu closed by a command or by Escape after the arrows moved to it stays the bar's open menu to the
+    // bar, which would then take the next click or key on its title for closing it. Once every menu is closed,
+    // the title still lit lets go of it.
+    function letGoOfClosedMenu() {
+        for (let i = 0; i < bar.count; ++i)
+            if (bar.menuAt(i).visible)
+                return
+        for (let i = 0; i < bar.count; ++i) {
+            if (bar.itemAt(i).highlighted) {
+                bar.itemAt(i).triggered()
+                if (bar.menuAt(i).visible)
+                    bar.menuAt(i).close()
+            }
+        }
+    }
+
+    Instantiator {
+        model: bar.count
+        delegate: Connections {
+            required property int index
+            target: bar.menuAt(index)
+            function onClosed() { Qt.callLater(bar.letGoOfClosedMenu) }
+        }
     }
 
     background: Rectangle {

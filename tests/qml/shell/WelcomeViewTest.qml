@@ -486,6 +486,9 @@ Item {
                 verify(names.indexOf(name) >= 0, name + " is never reached: " + names)
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
+            // Cancelled, the chooser gives the focus back to the card that opened it, ring and all.
+            compare(focused(), expected[1])
+            compare(ringOf(expected[1]).visible, true)
             // A click gives the focus without a ring.
             const card = expected[1]
             mouseClick(card)
@@ -496,6 +499,60 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
             compare(ringOf(card).visible, false)
+            compare(focused(), card)
+        }
+
+        // Return and Enter press the focused button, Space's habit: "Scan my disk", the "Choose a folder" card,
+        // and in the chooser the button that has the focus, Cancel included, rather than "Scan".
+        function test_8_returnAndEnterPressTheFocusedButton_data() {
+            return [{ tag: "Return", key: Qt.Key_Return }, { tag: "Enter", key: Qt.Key_Enter }]
+        }
+
+        function test_8_returnAndEnterPressTheFocusedButton(data) {
+            verify(fixture.makeFolders(["Documents"]))
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.clearToast()
+            const root = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            const tabTo = name => {
+                for (let step = 0; step < 20 && !(focused() && focused().objectName === name); ++step)
+                    keyClick(Qt.Key_Tab)
+                compare(focused().objectName, name)
+                return focused()
+            }
+            const card = tabTo("chooseFolderCard")
+            keyClick(data.key)
+            const chooser = findChild(root, "folderChooser")
+            tryCompare(chooser, "opened", true)
+            tabTo("chooserCancel")
+            keyClick(data.key)
+            tryCompare(chooser, "visible", false)
+            compare(AppState.phase, "welcome")
+            compare(focused(), card)
+            compare(ringOf(card).visible, true)
+
+            fixture.setDiskAccess(false)
+            tabTo("scanDiskButton")
+            keyClick(data.key)
+            compare(AppState.phase, "diskAccess")
+            AppState.leaveDiskAccess()
+            fixture.setDiskAccess(true)
+
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            tabTo("chooseFolderCard")
+            keyClick(data.key)
+            const again = findChild(root, "folderChooser")
+            tryCompare(again, "opened", true)
+            fixture.holdNextScan()
+            tabTo("chooserScan")
+            keyClick(data.key)
+            compare(AppState.phase, "scanning")
+            compare(AppState.scanPath, fixture.home)
+            fixture.releaseScan()
+            tryCompare(AppState, "phase", "done", 5000)
         }
 
         function test_6_theMapStandsStill() {
