@@ -79,8 +79,12 @@ Popup {
     onOpened: list.forceActiveFocus(Qt.PopupFocusReason)
     // The ring comes back with the focus only where the keyboard brought the chooser.
     onClosed: {
-        if (opener)
+        if (opener) {
+            // The window may have handed the focus back already, for another reason than the one that counts.
+            if (opener.activeFocus)
+                opener.focus = false
             opener.forceActiveFocus(openedFromKeyboard ? Qt.TabFocusReason : Qt.MouseFocusReason)
+        }
         opener = null
     }
 
