@@ -10,7 +10,7 @@
 class LaunchTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void aLaunchWritesNothingIntoTheHomeFolder()
     {
         QTemporaryDir home;
@@ -33,7 +33,8 @@ private slots:
         QStringList written;
         QDirIterator entries(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
-        while (entries.hasNext()) written << entries.next().mid(home.path().size());
+        while (entries.hasNext())
+            written << entries.next().mid(home.path().size());
         QCOMPARE(written, QStringList());
     }
 };
