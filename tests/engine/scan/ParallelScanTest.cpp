@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "scan/BulkScanner.h"
@@ -400,6 +401,7 @@ struct IndependentCount {
     std::int64_t files = 0;
     std::int64_t folders = 0;
     std::int64_t bytes = 0;
+    friend bool operator==(const IndependentCount&, const IndependentCount&) = default;
 };
 IndependentCount g_count;
 std::set<std::pair<dev_t, ino_t>> g_seen;
@@ -417,18 +419,32 @@ int countEntry(const char*, const struct stat* st, int type, struct FTW*)
     return 0;
 }
 
-TEST(ParallelScanTest, TotalMatchesAnIndependentCountOfARealSystemTree)
+std::optional<IndependentCount> countIndependently(const char* tree)
 {
-    const char* tree = "/usr";
     g_count = {};
     g_seen.clear();
-    ASSERT_EQ(::nftw(tree, countEntry, 64, FTW_PHYS), 0);
-    const auto r = ParallelScan::scan(tree);
-    EXPECT_EQ(r.stats.totalBytes, g_count.bytes);
-    EXPECT_EQ(r.stats.fileCount, g_count.files);
-    EXPECT_EQ(r.stats.directoryCount, g_count.folders);
-    EXPECT_EQ(r.stats.skippedCount, 0);
-    EXPECT_EQ(r.root->size(), r.stats.totalBytes);
+    if (::nftw(tree, countEntry, 64, FTW_PHYS) != 0) return std::nullopt;
+    return g_count;
+}
+
+TEST(ParallelScanTest, TotalMatchesAnIndependentCountOfARealSystemTree)
+{
+    // A live system tree changes while packages are installed: the scan is compared only with a count
+    // that came out the same before and after it.
+    const char* tree = "/usr";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::optional<IndependentCount> before = countIndependently(tree);
+        ASSERT_TRUE(before.has_value());
+        const auto r = ParallelScan::scan(tree);
+        if (countIndependently(tree) != before) continue;
+        EXPECT_EQ(r.stats.totalBytes, before->bytes);
+        EXPECT_EQ(r.stats.fileCount, before->files);
+        EXPECT_EQ(r.stats.directoryCount, before->folders);
+        EXPECT_EQ(r.stats.skippedCount, 0);
+        EXPECT_EQ(r.root->size(), r.stats.totalBytes);
+        return;
+    }
+    GTEST_SKIP() << tree << " changed during every one of five scans";
 }
 
 }  // namespace
