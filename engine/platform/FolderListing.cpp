@@ -17,7 +17,8 @@ namespace quarrow::platform {
 int readFolderEntries(int folderFD, std::vector<FolderEntry>& entries)
 {
     constexpr std::size_t kBufferSize = 64 * 1024;
-    const auto buffer = std::make_unique<char[]>(kBufferSize);
+    // Left uninitialised: only what getdents64 writes is ever read.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     for (;;) {
         const ssize_t got = ::getdents64(folderFD, buffer.get(), kBufferSize);
         if (got == 0) return 0;
