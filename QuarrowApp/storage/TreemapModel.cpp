@@ -500,8 +500,7 @@ QVariantMap TreemapModel::detail() const
         {QStringLiteral("removalAllowed"), offer.removable},
         {QStringLiteral("trashAllowed"), offer.trashable},
         {QStringLiteral("trashHelp"), offer.trashHelp(QString::fromUtf8("Moves to the Trash — undo available"))},
-        {QStringLiteral("deleteHelp"),
-         offer.removable ? QString::fromUtf8("Skips the Trash — cannot be undone") : RemovalOffer::protectedHelp()},
+        {QStringLiteral("deleteHelp"), offer.deleteHelp(QString::fromUtf8("Skips the Trash — cannot be undone"))},
     };
 }
 
