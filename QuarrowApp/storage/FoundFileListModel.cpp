@@ -21,11 +21,6 @@ namespace {
 
 FoundFileListModel::FoundFileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-QString FoundFileListModel::protectedToolTip()
-{
-    return RemovalOffer::protectedHelp();
-}
-
 QString FoundFileListModel::trashToolTip()
 {
     return QStringLiteral("Moves to the Trash");
@@ -106,7 +101,7 @@ QVariant FoundFileListModel::data(const QModelIndex& index, int role) const
     case TrashToolTipRole:
         return offer(file).trashHelp(trashToolTip());
     case DeleteToolTipRole:
-        return offer(file).removable ? deleteToolTip() : protectedToolTip();
+        return offer(file).deleteHelp(deleteToolTip());
     default:
         return {};
     }
