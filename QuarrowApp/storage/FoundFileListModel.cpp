@@ -12,13 +12,6 @@
 
 namespace quarrow {
 
-namespace {
-
-// For display only: a name that is not UTF-8 shows replacement characters, while every path that acts keeps
-// the raw bytes.
-
-} // namespace
-
 FoundFileListModel::FoundFileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 QString FoundFileListModel::trashToolTip()
