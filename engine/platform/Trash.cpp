@@ -493,6 +493,12 @@ std::optional<TrashPlace> trashHolding(std::string_view path, std::string_view h
     return std::nullopt;
 }
 
+bool isTrashItem(std::string_view path, std::string_view home)
+{
+    const std::optional<TrashPlace> place = trashHolding(path, home);
+    return place && (isInsideFolder(path, place->files) || isInsideFolder(path, place->info));
+}
+
 std::vector<std::string> userTrashFolders(std::string_view home)
 {
     std::vector<std::string> folders{trashFolder(home)};

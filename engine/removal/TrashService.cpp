@@ -105,10 +105,7 @@ Verdict verdict(std::string_view forTrashing, std::string_view home)
 
 bool isInTrash(std::string_view path, std::string_view home)
 {
-    const std::string standardized = platform::standardizedPath(path, platform::homeFolder());
-    const std::optional<platform::TrashPlace> place = platform::trashHolding(standardized, home);
-    if (!place) return false;
-    return platform::isInsideFolder(standardized, place->files) || platform::isInsideFolder(standardized, place->info);
+    return platform::isTrashItem(platform::standardizedPath(path, platform::homeFolder()), home);
 }
 
 std::optional<std::string> trash(std::string_view path)
