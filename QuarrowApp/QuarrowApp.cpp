@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "shell/ButtonKeys.h"
+
 namespace quarrow {
 
 namespace {
@@ -52,8 +54,18 @@ bool QuarrowApp::newWindow()
     return true;
 }
 
+void QuarrowApp::prepareProcess()
+{
+    // The shader cache would go to ~/.cache; compiling the few shaders of a window again costs next to nothing.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
+
 void QuarrowApp::prepareStyle()
 {
+    // Once more for the processes (the tests') that get their application object made for them; the attribute
+    // is read when a window first draws.
+    prepareProcess();
+    ButtonKeys::install();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     if (QFontDatabase::families().contains(QStringLiteral("Inter"))) {
         QFont font(QStringLiteral("Inter"));

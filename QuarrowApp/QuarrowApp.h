@@ -41,8 +41,12 @@ public:
     // What quit() does once the scan is stopped; QCoreApplication::quit() unless a test replaces it.
     void setQuitHandler(std::function<void()> handler);
 
-    // What every process that shows the windows sets first: the Basic controls style, which takes the dark
-    // palette the windows set (the default style is light), and Inter when it is installed.
+    // What every process that shows the windows sets before it makes its application object: the toolkit keeps
+    // no cache on disk, so that a launch writes nothing into the user's home folder (whose figures it shows).
+    static void prepareProcess();
+    // What every process that shows the windows sets first, once its application object exists: the above, the
+    // Basic controls style, which takes the dark palette the windows set (the default style is light), Inter when
+    // it is installed, and Return and Enter pressing the focused button.
     static void prepareStyle();
 
     static QString version();

@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
 
 int main(int argc, char* argv[])
 {
+    quarrow::QuarrowApp::prepareProcess();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quarrow"));
     QGuiApplication::setApplicationVersion(quarrow::QuarrowApp::version());

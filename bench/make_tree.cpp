@@ -4,7 +4,14 @@
 //   make_tree ROOT [--files N] [--folders N] [--fanout N] [--size BYTES] [--threads N]
 //
 // Folder 0 is ROOT itself; folder i > 0 lives in folder (i - 1) / fanout, so the tree is as shallow as
-// the fan-out allows. ROOT must not exist yet.
+// the fan-out allows. A fan-out of 1 makes one chain of nested folders, as deep as there are folders
+// (far deeper than the longest path the system opens), and --fanout equal to the folder count minus one
+// puts them all side by side:
+//
+//   make_tree CHAIN --files 0 --folders 6001 --fanout 1     # a 6,000-level chain
+//   make_tree FLAT  --files 0 --folders 6001 --fanout 6000  # 6,000 folders in one
+//
+// ROOT must not exist yet.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +106,38 @@ bool parse(int argc, char** argv, Options& o)
     return !o.root.empty() && o.files >= 0 && o.folders >= 1 && o.fanout >= 1 && o.size >= 0 && o.threads >= 1;
 }
 
+// Writes the files that belong to folder `f` into the open folder `dirFD`; `where` names it in errors.
+void writeFiles(const Options& o, const std::string& content, long f, int dirFD, const std::string& where)
+{
+    // File j goes to folder j % folders, so every folder gets its share.
+    for (long j = f; j < o.files; j += o.folders) {
+        const std::string name = fileName(j);
+        const int fd = ::openat(dirFD, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) fail(where + '/' + name);
+        if (!content.empty() && ::write(fd, content.data(), content.size()) != o.size) fail(where + '/' + name);
+        ::close(fd);
+    }
+}
+
+// The chain is built through descriptors, one level at a time: its paths are too long to be opened.
+void makeChain(const Options& o, const std::string& content)
+{
+    int dirFD = ::open(o.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFD < 0) fail(o.root);
+    for (long f = 0;; ++f) {
+        const std::string where = o.root + "/… level " + std::to_string(f);
+        writeFiles(o, content, f, dirFD, where);
+        if (f + 1 == o.folders) break;
+        const std::string name = folderName(f + 1);
+        if (::mkdirat(dirFD, name.c_str(), 0755) != 0) fail(where + '/' + name);
+        const int next = ::openat(dirFD, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) fail(where + '/' + name);
+        ::close(dirFD);
+        dirFD = next;
+    }
+    ::close(dirFD);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -111,29 +150,27 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (::mkdir(o.root.c_str(), 0755) != 0) fail(o.root);
+    const std::string content(static_cast<std::size_t>(o.size), 'x');
+    if (o.fanout == 1) {
+        makeChain(o, content);
+        std::printf("files=%ld folders=%ld\n", o.files, o.folders);
+        return 0;
+    }
+
     std::vector<std::string> paths(static_cast<std::size_t>(o.folders));
     paths[0] = o.root;
-    if (::mkdir(o.root.c_str(), 0755) != 0) fail(o.root);
     for (long i = 1; i < o.folders; ++i) {
         paths[i] = paths[(i - 1) / o.fanout] + '/' + folderName(i);
         if (::mkdir(paths[i].c_str(), 0755) != 0) fail(paths[i]);
     }
 
-    const std::string content(static_cast<std::size_t>(o.size), 'x');
     std::atomic<long> nextFolder{0};
     auto work = [&] {
         for (long f; (f = nextFolder.fetch_add(1)) < o.folders;) {
             const int dirFD = ::open(paths[f].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (dirFD < 0) fail(paths[f]);
-            // File j goes to folder j % folders, so every folder gets its share.
-            for (long j = f; j < o.files; j += o.folders) {
-                const std::string name = fileName(j);
-                const int fd = ::openat(dirFD, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                if (fd < 0) fail(paths[f] + '/' + name);
-                if (!content.empty() && ::write(fd, content.data(), content.size()) != o.size)
-                    fail(paths[f] + '/' + name);
-                ::close(fd);
-            }
+            writeFiles(o, content, f, dirFD, paths[f]);
             ::close(dirFD);
         }
     };

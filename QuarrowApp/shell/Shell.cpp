@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QUrl>
-#include <QVariantMap>
 // Which chooser the desktop offers is known only to the platform theme, which Qt keeps private.
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformtheme.h>
@@ -149,24 +148,7 @@ QString Shell::accessStatusSymbol(bool confirmed)
     return confirmed ? QStringLiteral("checkmark.circle") : QStringLiteral("info.circle");
 }
 
-QString Shell::localPath(const QUrl& location) { return location.isLocalFile() ? location.toLocalFile() : QString(); }
-
 QUrl Shell::homeFolderUrl() { return QUrl::fromLocalFile(QString::fromStdString(platform::homeFolder())); }
-
-QUrl Shell::fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
-
-QVariantList Shell::folderChain(const QString& path)
-{
-    QVariantList chain;
-    if (!path.startsWith(u'/')) return chain;
-    chain.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("/")}, {QStringLiteral("path"), QStringLiteral("/")}});
-    QString prefix;
-    for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) {
-        prefix += u'/' + name;
-        chain.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("path"), prefix}});
-    }
-    return chain;
-}
 
 // The same question Qt Quick Dialogs asks before it falls back to a chooser drawn in the window.
 bool Shell::desktopFolderChooser()
@@ -174,6 +156,25 @@ bool Shell::desktopFolderChooser()
     if (QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)) return false;
     const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
     return theme && theme->usePlatformNativeDialog(QPlatformTheme::FileDialog);
+}
+
+QString Shell::mnemonicText(const QString& title)
+{
+    QString styled;
+    bool underlined = false;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        QChar letter = title[i];
+        const bool marked = letter == u'&' && i + 1 < title.size() && title[i + 1] != u'&';
+        if (letter == u'&' && i + 1 < title.size()) letter = title[++i];
+        const QString escaped = QString(letter).toHtmlEscaped();
+        if (marked && !underlined) {
+            styled += QStringLiteral("<u>") + escaped + QStringLiteral("</u>");
+            underlined = true;
+        } else {
+            styled += escaped;
+        }
+    }
+    return styled;
 }
 
 QString Shell::shortcutText(const QVariant& shortcut)

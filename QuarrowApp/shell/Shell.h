@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -69,17 +68,14 @@ public:
     Q_INVOKABLE static QString accessStatus(bool confirmed);
     Q_INVOKABLE static QString accessStatusSymbol(bool confirmed);
 
-    // The file-system path of a location the folder chooser returned; empty for anything but a local file.
-    Q_INVOKABLE static QString localPath(const QUrl& location);
-    // The folder the chooser opens at: the user's home folder, not the process's working folder.
+    // The folder the desktop's chooser opens at: the user's home folder, not the process's working folder.
     static QUrl homeFolderUrl();
-    Q_INVOKABLE static QUrl fileUrl(const QString& path);
-    // The folders from the root down to the absolute `path`, each as { name, path }; the root's name is "/".
-    // The chooser's path bar shows them and goes up through them.
-    Q_INVOKABLE static QVariantList folderChain(const QString& path);
     // Whether the desktop offers a folder chooser of its own (through Qt's platform theme); where it does not,
     // the window shows the application's own chooser.
     static bool desktopFolderChooser();
+    // A menu title with its mnemonic ("&File": Alt+F opens it) as styled text that underlines the letter; "&&"
+    // stands for "&" itself.
+    Q_INVOKABLE static QString mnemonicText(const QString& title);
     // The shortcut of a menu command as the desktop writes it ("Ctrl+Q"), from a key sequence, its text or a
     // standard key; empty when there is none.
     Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);

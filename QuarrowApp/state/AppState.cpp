@@ -30,17 +30,11 @@ AppState* qmlInstance = nullptr;
 FileNode* findHomeNode(FileNode* root, const std::string& scanPath, const std::string& home)
 {
     if (!root) return nullptr;
-    if (scanPath == home) return root;
-    const std::string prefix = scanPath == "/" ? std::string("/") : scanPath + "/";
-    if (home.size() < prefix.size() || home.compare(0, prefix.size(), prefix) != 0) return nullptr;
+    const std::optional<std::string_view> below = platform::pathBelow(home, scanPath);
+    if (!below) return nullptr;
 
     FileNode* node = root;
-    std::string_view rest = std::string_view(home).substr(prefix.size());
-    while (!rest.empty()) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view piece = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (piece.empty()) continue;
+    for (const std::string_view piece : platform::pathComponents(*below)) {
         node = node->child(piece);
         if (!node) return nullptr;
     }

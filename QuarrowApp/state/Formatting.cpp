@@ -5,6 +5,8 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/HomeFolder.h"
@@ -121,8 +123,11 @@ QString abbreviateHome(const QString& path, const QString& home)
 {
     if (path == u"/") return QStringLiteral("your disk");
     if (path == home) return QStringLiteral("your home folder");
-    if (!home.isEmpty() && path.size() > home.size() && path.startsWith(home) && path[home.size()] == u'/')
-        return u'~' + path.mid(home.size());
+    const std::string homeBytes = home.toStdString();
+    if (!platform::isUsableHomeFolder(homeBytes)) return path;
+    const std::string pathBytes = path.toStdString();
+    if (const std::optional<std::string_view> below = platform::pathBelow(pathBytes, homeBytes))
+        return QStringLiteral("~/") + QString::fromStdString(std::string(*below));
     return path;
 }
 

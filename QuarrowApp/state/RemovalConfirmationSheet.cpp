@@ -40,25 +40,21 @@ bool RemovalConfirmationSheet::present(RemovalRequest request, OnRemoved onRemov
         }
         return false;
     }
-    ++presentation_;
-    request_ = std::move(request);
-    onRemoved_ = std::move(onRemoved);
-    host(QGuiApplication::focusWindow());
-    confirmingPermanent_ = false;
-    typed_.clear();
-    working_ = false;
-    outcome_.reset();
-    emit presentedChanged();
-    emit changed();
+    start(std::move(request), std::move(onRemoved), QGuiApplication::focusWindow());
     return true;
 }
 
 void RemovalConfirmationSheet::close()
 {
+    start(std::nullopt, nullptr, nullptr);
+}
+
+void RemovalConfirmationSheet::start(std::optional<RemovalRequest> request, OnRemoved onRemoved, QWindow* window)
+{
     ++presentation_;
-    request_.reset();
-    onRemoved_ = nullptr;
-    host(nullptr);
+    request_ = std::move(request);
+    onRemoved_ = std::move(onRemoved);
+    host(window);
     confirmingPermanent_ = false;
     typed_.clear();
     working_ = false;

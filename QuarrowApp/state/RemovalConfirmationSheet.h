@@ -149,6 +149,9 @@ class RemovalConfirmationSheet : public QObject {
     void finish(std::uint64_t presentation, RemovalBatch::Method method, const OnRemoved& onRemoved,
                 RemovalBatch::Result result);
     void close();
+    // Begins a new presentation of `request` in `window` (no request: the sheet is closed) with the sheet's own
+    // state afresh; a batch of the one before no longer changes that state when it ends.
+    void start(std::optional<RemovalRequest> request, OnRemoved onRemoved, QWindow* window);
     void host(QWindow* window);
     // The host window was hidden or destroyed.
     void hostGone();

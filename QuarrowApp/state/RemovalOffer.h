@@ -43,6 +43,9 @@ struct RemovalOffer {
     {
         return trashable ? allowedHelp : removable ? inTrashHelp() : protectedHelp();
     }
+
+    // The help text of a button that removes for good: `allowedHelp` when it acts, otherwise why it does not.
+    QString deleteHelp(const QString& allowedHelp) const { return removable ? allowedHelp : protectedHelp(); }
 };
 
 } // namespace quarrow

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+#include "platform/Paths.h"
+
 namespace quarrow::Reveal {
 
 namespace {
@@ -54,29 +56,11 @@ void showInFileManager(const std::string& path)
     });
 }
 
-bool unreserved(unsigned char byte)
-{
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-           byte == '-' || byte == '.' || byte == '_' || byte == '~';
-}
-
 } // namespace
 
 QByteArray fileUrl(const std::string& path)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray url("file://");
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (unreserved(byte) || byte == '/') {
-            url.append(c);
-        } else {
-            url.append('%');
-            url.append(hex[byte >> 4]);
-            url.append(hex[byte & 0x0F]);
-        }
-    }
-    return url;
+    return "file://" + QByteArray::fromStdString(platform::percentEncoded(path, "/"));
 }
 
 void reveal(const std::string& path)

@@ -115,7 +115,7 @@ void BrowserModel::activate(int row)
 {
     if (!validRow(row)) return;
     FileNode* node = rows_[std::size_t(row)];
-    if (!canDrill(*node)) {
+    if (!Bundles::canEnter(*node)) {
         revealRow(row);
         return;
     }
@@ -141,11 +141,6 @@ void BrowserModel::goToCrumb(int index)
 // MARK: rules
 
 bool BrowserModel::isBundle(std::string_view name) { return Bundles::isBundle(name); }
-
-bool BrowserModel::canDrill(const FileNode& node)
-{
-    return node.isDirectory() && !isBundle(node.name()) && !node.children().empty();
-}
 
 double BrowserModel::barWidth(qint64 size, qint64 maxSize, double trackWidth)
 {
@@ -265,7 +260,7 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
     case PathRole:
         return displayText(rowPath(index.row()));
     case CanDrillRole:
-        return canDrill(node);
+        return Bundles::canEnter(node);
     case RemovableRole:
         return RemovalOffer::of(rowPath(index.row())).removable;
     case TrashableRole:

@@ -70,7 +70,6 @@ class BrowserModel : public QAbstractListModel {
     static std::vector<FileNode*> listedRows(const FileNode* folder);
 
     static bool isBundle(std::string_view name);
-    static bool canDrill(const FileNode& node);
     // The width of a row's bar on a track `trackWidth` wide.
     Q_INVOKABLE static double barWidth(qint64 size, qint64 maxSize, double trackWidth = kBarWidth);
 

@@ -12,19 +12,7 @@
 
 namespace quarrow {
 
-namespace {
-
-// For display only: a name that is not UTF-8 shows replacement characters, while every path that acts keeps
-// the raw bytes.
-
-} // namespace
-
 FoundFileListModel::FoundFileListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-QString FoundFileListModel::protectedToolTip()
-{
-    return RemovalOffer::protectedHelp();
-}
 
 QString FoundFileListModel::trashToolTip()
 {
@@ -106,7 +94,7 @@ QVariant FoundFileListModel::data(const QModelIndex& index, int role) const
     case TrashToolTipRole:
         return offer(file).trashHelp(trashToolTip());
     case DeleteToolTipRole:
-        return offer(file).removable ? deleteToolTip() : protectedToolTip();
+        return offer(file).deleteHelp(deleteToolTip());
     default:
         return {};
     }

@@ -55,7 +55,6 @@ class FoundFileListModel : public QAbstractListModel {
     // Nothing happens for a row the removal rule refuses.
     Q_INVOKABLE void requestRemoval(int row);
 
-    static QString protectedToolTip();
     static QString trashToolTip();
     static QString deleteToolTip();
 

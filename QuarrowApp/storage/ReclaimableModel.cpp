@@ -1,5 +1,8 @@
 #include "storage/ReclaimableModel.h"
 
+#include <QDateTime>
+#include <QVariant>
+
 #include <utility>
 
 #include "platform/Paths.h"
@@ -17,7 +20,14 @@ bool isTrashable(const DevJunkItem& item)
 
 } // namespace
 
-ReclaimableModel::ReclaimableModel(QObject* parent) : QAbstractListModel(parent) {}
+ReclaimableModel::ReclaimableModel(QObject* parent)
+    : QAbstractListModel(parent), selection_([this] { return requestForSelection(); })
+{
+    connect(&selection_, &TickedSelection::changed, this, [this] {
+        if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {TickedRole});
+        emit selectionChanged();
+    });
+}
 
 void ReclaimableModel::setAppState(AppState* state)
 {
@@ -72,7 +82,7 @@ QVariant ReclaimableModel::data(const QModelIndex& index, int role) const
     case TrashableRole:
         return isTrashable(*item);
     case TickedRole:
-        return isTrashable(*item) && selected_.contains(item->id);
+        return isTrashable(*item) && selection_.isTicked(item->id);
     default:
         return {};
     }
@@ -86,16 +96,12 @@ QHash<int, QByteArray> ReclaimableModel::roleNames() const
 
 std::vector<DevJunkItem> ReclaimableModel::selectedItems() const
 {
-    std::vector<DevJunkItem> chosen;
-    for (const DevJunkItem& item : items())
-        if (selected_.contains(item.id)) chosen.push_back(item);
-    return chosen;
+    return selection_.tickedOf(items());
 }
 
 qint64 ReclaimableModel::selectedBytes() const
 {
-    // The figure the sheet will show for the same request: a finding inside another ticked one counts once.
-    return requestForSelection().countedBytes();
+    return selection_.bytes();
 }
 
 QString ReclaimableModel::reclaimText() const
@@ -105,24 +111,19 @@ QString ReclaimableModel::reclaimText() const
 
 void ReclaimableModel::seedSelection()
 {
-    if (!state_ || initializedFor_ == state_->scanDate()) return;
-    initializedFor_ = state_->scanDate();
+    if (!state_) return;
     std::set<std::string> defaults;
     for (const DevJunkItem& item : items())
         if (item.action == DevJunkItem::Action::trashable(true)) defaults.insert(item.id);
-    replaceSelection(std::move(defaults));
+    // Once per scan date; before the first scan there is none, and nothing to tick.
+    const QDateTime scanDate = state_->scanDate();
+    selection_.tickDefaults(scanDate.isValid() ? QVariant(scanDate) : QVariant(), std::move(defaults));
 }
 
 void ReclaimableModel::setTicked(int row, bool ticked)
 {
     const DevJunkItem* item = itemAt(row);
-    if (!item || !isTrashable(*item)) return;
-    std::set<std::string> selected = selected_;
-    if (ticked)
-        selected.insert(item->id);
-    else
-        selected.erase(item->id);
-    replaceSelection(std::move(selected));
+    if (item && isTrashable(*item)) selection_.setTicked(item->id, ticked);
 }
 
 void ReclaimableModel::review(int row)
@@ -150,22 +151,7 @@ RemovalRequest ReclaimableModel::requestForSelection() const
 
 void ReclaimableModel::prepareRemoval()
 {
-    if (!state_) return;
-    RemovalRequest request = requestForSelection();
-    if (request.rows.empty()) return;
-
-    // The screen may be gone by the time the batch ends.
-    state_->removalSheet()->present(std::move(request), [model = QPointer<ReclaimableModel>(this)](const auto&) {
-        if (model) model->replaceSelection({});
-    });
-}
-
-void ReclaimableModel::replaceSelection(std::set<std::string> selected)
-{
-    if (selected == selected_) return;
-    selected_ = std::move(selected);
-    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {TickedRole});
-    emit selectionChanged();
+    if (state_) selection_.present(*state_->removalSheet());
 }
 
 void ReclaimableModel::rebuild()

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +15,7 @@
 #include "analysis/DevJunkScan.h"
 #include "state/AppState.h"
 #include "state/RemovalRequest.h"
+#include "storage/TickedSelection.h"
 
 namespace quarrow {
 
@@ -52,7 +52,7 @@ class ReclaimableModel : public QAbstractListModel {
 
     int count() const { return rowCount(); }
     // The ticked identifiers (the findings' raw paths), some of which may match no finding any more.
-    const std::set<std::string>& selected() const { return selected_; }
+    const std::set<std::string>& selected() const { return selection_.ids(); }
     // The listed findings whose identifiers are ticked, in list order.
     std::vector<DevJunkItem> selectedItems() const;
     qint64 selectedBytes() const;
@@ -78,14 +78,10 @@ class ReclaimableModel : public QAbstractListModel {
     const DevJunkItem* itemAt(int row) const;
     // The one removal request of the ticked findings, which the total shown before it also counts from.
     RemovalRequest requestForSelection() const;
-    void replaceSelection(std::set<std::string> selected);
     void rebuild();
 
     QPointer<AppState> state_;
-    std::set<std::string> selected_;
-    // The scan date the defaults were last ticked for; invalid (absent) before the first seeding, which an
-    // absent scan date equals.
-    QDateTime initializedFor_;
+    TickedSelection selection_;
 };
 
 } // namespace quarrow

@@ -46,7 +46,14 @@ SystemDataModel::BarWidths SystemDataModel::barWidths(double width, double total
     return {fitted[0], fitted[1], fitted[2]};
 }
 
-SystemDataModel::SystemDataModel(QObject* parent) : QAbstractListModel(parent) {}
+SystemDataModel::SystemDataModel(QObject* parent)
+    : QAbstractListModel(parent), selection_([this] { return requestForSelection(); })
+{
+    connect(&selection_, &TickedSelection::changed, this, [this] {
+        if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {TickedRole});
+        emit selectionChanged();
+    });
+}
 
 void SystemDataModel::setAppState(AppState* state)
 {
@@ -101,7 +108,7 @@ QVariant SystemDataModel::data(const QModelIndex& index, int role) const
     case SelectableRole:
         return isSelectable(*row);
     case TickedRole:
-        return isSelectable(*row) && selected_.contains(row->id);
+        return isSelectable(*row) && selection_.isTicked(row->id);
     case ReviewableRole:
         return isReviewable(*row);
     default:
@@ -187,16 +194,12 @@ QVariantList SystemDataModel::segmentWidths(double width) const
 
 std::vector<SystemDataReport::Row> SystemDataModel::selectedRows() const
 {
-    std::vector<SystemDataReport::Row> chosen;
-    for (const SystemDataReport::Row& row : rows())
-        if (selected_.contains(row.id)) chosen.push_back(row);
-    return chosen;
+    return selection_.tickedOf(rows());
 }
 
 qint64 SystemDataModel::selectedBytes() const
 {
-    // The figure the sheet will show for the same request: a folder emptied with another ticked row's counts once.
-    return requestForSelection().countedBytes();
+    return selection_.bytes();
 }
 
 QString SystemDataModel::reclaimText() const
@@ -211,24 +214,18 @@ QString SystemDataModel::cleanupText() const
 
 void SystemDataModel::seedSelection()
 {
-    if (initialized_ || !hasReport()) return;
+    if (!hasReport()) return;
     std::set<std::string> defaults;
     for (const SystemDataReport::Row& row : rows())
         if (isSelectable(row)) defaults.insert(row.id);
-    initialized_ = true;
-    replaceSelection(std::move(defaults));
+    // Once for the screen, with the first report it shows.
+    selection_.tickDefaults(true, std::move(defaults));
 }
 
 void SystemDataModel::setTicked(int row, bool ticked)
 {
     const SystemDataReport::Row* chosen = rowAt(row);
-    if (!chosen || !isSelectable(*chosen)) return;
-    std::set<std::string> selected = selected_;
-    if (ticked)
-        selected.insert(chosen->id);
-    else
-        selected.erase(chosen->id);
-    replaceSelection(std::move(selected));
+    if (chosen && isSelectable(*chosen)) selection_.setTicked(chosen->id, ticked);
 }
 
 void SystemDataModel::review(int row)
@@ -258,22 +255,7 @@ RemovalRequest SystemDataModel::requestForSelection() const
 
 void SystemDataModel::prepareRemoval()
 {
-    if (!state_) return;
-    RemovalRequest request = requestForSelection();
-    if (request.rows.empty()) return;
-
-    // The screen may be gone by the time the batch ends.
-    state_->removalSheet()->present(std::move(request), [model = QPointer<SystemDataModel>(this)](const auto&) {
-        if (model) model->replaceSelection({});
-    });
-}
-
-void SystemDataModel::replaceSelection(std::set<std::string> selected)
-{
-    if (selected == selected_) return;
-    selected_ = std::move(selected);
-    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {TickedRole});
-    emit selectionChanged();
+    if (state_) selection_.present(*state_->removalSheet());
 }
 
 void SystemDataModel::rebuild()

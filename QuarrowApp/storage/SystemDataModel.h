@@ -17,6 +17,7 @@
 #include "analysis/SystemDataScan.h"
 #include "state/AppState.h"
 #include "state/RemovalRequest.h"
+#include "storage/TickedSelection.h"
 
 namespace quarrow {
 
@@ -86,7 +87,7 @@ class SystemDataModel : public QAbstractListModel {
     // [safe, review, rest] for the bar as wide as `width`; empty when no bar is drawn.
     Q_INVOKABLE QVariantList segmentWidths(double width) const;
 
-    const std::set<std::string>& selected() const { return selected_; }
+    const std::set<std::string>& selected() const { return selection_.ids(); }
     // The report's rows whose identifiers are ticked, in report order.
     std::vector<SystemDataReport::Row> selectedRows() const;
     qint64 selectedBytes() const;
@@ -117,12 +118,10 @@ class SystemDataModel : public QAbstractListModel {
     const SystemDataReport::Row* rowAt(int row) const;
     // The one removal request of the ticked rows, which the total shown before it also counts from.
     RemovalRequest requestForSelection() const;
-    void replaceSelection(std::set<std::string> selected);
     void rebuild();
 
     QPointer<AppState> state_;
-    std::set<std::string> selected_;
-    bool initialized_ = false;
+    TickedSelection selection_;
 };
 
 } // namespace quarrow

@@ -409,14 +409,9 @@ void TreemapModel::doubleClick(QPointF point)
     if (const LaidOutNode* tile = hitTest(point)) drill(LaidOutNode(*tile));
 }
 
-bool TreemapModel::canLookInside(const FileNode& node) const
-{
-    return node.isDirectory() && !isBundle(node.name()) && !node.children().empty();
-}
-
 void TreemapModel::drill(const LaidOutNode& tile)
 {
-    if (!tile.node || !canLookInside(*tile.node)) {
+    if (!tile.node || !Bundles::canEnter(*tile.node)) {
         Reveal::reveal(tile.path);
         return;
     }
@@ -501,12 +496,11 @@ QVariantMap TreemapModel::detail() const
         {QStringLiteral("description"),
          plainDescription(displayText(node.name()), node.isDirectory(), qint64(node.children().size()))},
         {QStringLiteral("path"), abbreviateHome(displayText(selected_->path))},
-        {QStringLiteral("canLookInside"), canLookInside(node)},
+        {QStringLiteral("canLookInside"), Bundles::canEnter(node)},
         {QStringLiteral("removalAllowed"), offer.removable},
         {QStringLiteral("trashAllowed"), offer.trashable},
         {QStringLiteral("trashHelp"), offer.trashHelp(QString::fromUtf8("Moves to the Trash — undo available"))},
-        {QStringLiteral("deleteHelp"),
-         offer.removable ? QString::fromUtf8("Skips the Trash — cannot be undone") : RemovalOffer::protectedHelp()},
+        {QStringLiteral("deleteHelp"), offer.deleteHelp(QString::fromUtf8("Skips the Trash — cannot be undone"))},
     };
 }
 

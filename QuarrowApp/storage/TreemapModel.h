@@ -220,7 +220,6 @@ class TreemapModel : public QObject {
     std::optional<LaidOutNode> convert(const TreemapLayout::Tile& tile) const;
     RemovalRequest removalRequestFor(const LaidOutNode& tile) const;
     bool removalAllowed(const LaidOutNode& tile) const;
-    bool canLookInside(const FileNode& node) const;
 
     AppState* state_ = nullptr;
     // Every node the model keeps (stack, snapshot, tiles, selection) belongs to this tree, which a new scan

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "removal/TrashService.h"
+#include "platform/Trash.h"
 
 namespace quarrow::DevJunkScan {
 
@@ -52,7 +52,7 @@ struct NodeModulesWalk {
     std::string path;
 
     // What lies in the Trash is counted once, as the Trash; removing it again frees nothing more.
-    bool inTrash() const { return TrashService::isInTrash(path, homePath); }
+    bool inTrash() const { return platform::isTrashItem(path, homePath); }
 
     void walk(const FileNode& node, int depth)
     {

@@ -1,34 +1,61 @@
 #include "platform/DirectoryEnumerator.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <vector>
+
+#include "platform/FolderListing.h"
+#include "platform/FolderWalk.h"
 
 namespace quarrow::platform {
 
-void enumerateDirectory(const std::string& root, const std::function<void(const std::string& path)>& onItem)
-{
-    std::vector<std::string> folders{root == "/" ? std::string() : root};
-    while (!folders.empty()) {
-        const std::string folder = std::move(folders.back());
-        folders.pop_back();
-        DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
-        if (!dir) continue;  // unreadable folders are passed over
-        while (const dirent* d = ::readdir(dir)) {
-            if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-            std::string path = folder + "/" + d->d_name;
-            onItem(path);
-            bool isFolder = d->d_type == DT_DIR;
-            if (d->d_type == DT_UNKNOWN) {
+namespace {
+
+struct Nothing {};
+
+class Enumerator {
+public:
+    explicit Enumerator(const EnumeratedItem& onItem) : onItem_(onItem) {}
+
+    bool stopped() const noexcept { return false; }
+    void unopened(Nothing&) {}  // unreadable folders are passed over
+    void finished(Nothing&) {}
+    void unlisted(Nothing&, bool) {}
+
+    void list(int fd, Nothing&, const std::string& path, std::vector<WalkFolder<Nothing>>& subfolders)
+    {
+        entries_.clear();
+        readFolderEntries(fd, entries_);  // what was read before a failure is kept
+        for (FolderEntry& e : entries_) {
+            onItem_(fd, path, e.name);
+            bool isFolder = e.type == DT_DIR;
+            if (e.type == DT_UNKNOWN) {
                 struct stat st;
-                isFolder = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                isFolder = ::fstatat(fd, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
             }
-            if (isFolder) folders.push_back(std::move(path));
+            if (isFolder) subfolders.push_back({std::move(e.name), {}});
         }
-        ::closedir(dir);
     }
+
+private:
+    const EnumeratedItem& onItem_;
+    std::vector<FolderEntry> entries_;
+};
+
+}  // namespace
+
+void enumerateDirectory(const std::string& root, const EnumeratedItem& onItem)
+{
+    std::string path = root == "/" ? std::string() : root;
+    const UniqueFd fd(openFolder(path));
+    if (!fd.valid()) return;
+    Enumerator enumerator(onItem);
+    Nothing top;
+    std::vector<WalkFolder<Nothing>> subfolders;
+    enumerator.list(fd.get(), top, path, subfolders);
+    walkBelow(fd.get(), path, std::move(subfolders), enumerator);
 }
 
 }  // namespace quarrow::platform

@@ -1,6 +1,8 @@
 #include "platform/FolderListing.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,12 +10,15 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/UniqueFd.h"
+
 namespace quarrow::platform {
 
 int readFolderEntries(int folderFD, std::vector<FolderEntry>& entries)
 {
     constexpr std::size_t kBufferSize = 64 * 1024;
-    const auto buffer = std::make_unique<char[]>(kBufferSize);
+    // Left uninitialised: only what getdents64 writes is ever read.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     for (;;) {
         const ssize_t got = ::getdents64(folderFD, buffer.get(), kBufferSize);
         if (got == 0) return 0;
@@ -31,6 +36,24 @@ int readFolderEntries(int folderFD, std::vector<FolderEntry>& entries)
             entries.push_back({name, record.d_type});
         }
     }
+}
+
+int readSubfolderNames(const std::string& path, std::vector<std::string>& names)
+{
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return errno;
+    std::vector<FolderEntry> entries;
+    const int error = readFolderEntries(folder.get(), entries);
+    for (FolderEntry& entry : entries) {
+        bool isFolder = entry.type == DT_DIR;
+        // A link counts by what it points to, as a chooser goes through it; some file systems report no type.
+        if (entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
+            struct stat target {};
+            isFolder = ::fstatat(folder.get(), entry.name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+        }
+        if (isFolder) names.push_back(std::move(entry.name));
+    }
+    return error;
 }
 
 }  // namespace quarrow::platform

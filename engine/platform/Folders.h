@@ -10,9 +10,9 @@ inline constexpr int kFolderOpenFlags = 0x100100;  // O_RDONLY | O_DIRECTORY | O
 // The Linux flags with the same meaning.
 int folderOpenFlags() noexcept;
 
-// Opens `path` as a folder. A path longer than the system accepts is opened through its ancestors, one
-// component at a time, with the same meaning as a plain open: the ancestors may be symbolic links, the
-// folder itself is never followed. Returns the descriptor or -1 with errno.
+// Opens `path` as a folder (the empty path is "/"): its ancestors may be symbolic links, the folder itself
+// is never followed. Returns the descriptor or -1 with errno (ENAMETOOLONG for a path longer than the
+// system opens: folders that deep are opened relative to their parent, see FolderWalk).
 int openFolder(const std::string& path) noexcept;
 
 // Opens the folder `name` inside the open folder `parentFD`, with the same flags.

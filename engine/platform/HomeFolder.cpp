@@ -38,4 +38,9 @@ std::string homeFolder()
     return withoutTrailingSlashes(home && *home ? std::string(home) : fromPasswordDatabase());
 }
 
+bool isUsableHomeFolder(std::string_view home) noexcept
+{
+    return !home.empty() && home.front() == '/' && home != "/";
+}
+
 }  // namespace quarrow::platform

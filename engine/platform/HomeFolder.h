@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quarrow::platform {
 
@@ -9,5 +10,9 @@ namespace quarrow::platform {
 // neither is known. Trailing slashes are dropped; otherwise the result is returned as found: callers that
 // rely on it must check it is usable.
 std::string homeFolder();
+
+// Whether `home` can stand for a home folder that things lie inside: absolute and not "/". An empty one
+// would hold every absolute path, a relative one every relative path, and "/" the whole disk.
+bool isUsableHomeFolder(std::string_view home) noexcept;
 
 }  // namespace quarrow::platform

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -164,6 +165,48 @@ std::string appendingPathComponent(std::string_view base, std::string_view name)
     if (!result.empty() && result.back() != '/') result.push_back('/');
     result.append(name);
     return result;
+}
+
+std::optional<std::string_view> pathBelow(std::string_view path, std::string_view folder) noexcept
+{
+    // The root adds no prefix: what lies inside it is written "/" + the rest.
+    const std::string_view stem = folder == "/" ? std::string_view() : folder;
+    if (!path.starts_with(stem)) return std::nullopt;
+    std::string_view rest = path.substr(stem.size());
+    if (!rest.empty() && rest.front() != '/') return std::nullopt; // "/a/bc" against "/a/b"
+    rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
+    return rest;
+}
+
+bool isInsideFolder(std::string_view path, std::string_view folder) noexcept
+{
+    const std::optional<std::string_view> below = pathBelow(path, folder);
+    return below && !below->empty();
+}
+
+bool isFolderOrInside(std::string_view path, std::string_view folder) noexcept
+{
+    return pathBelow(path, folder).has_value();
+}
+
+std::string percentEncoded(std::string_view bytes, std::string_view keep)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                                b == '-' || b == '.' || b == '_' || b == '~';
+        if (unreserved || keep.find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return out;
 }
 
 }  // namespace quarrow::platform

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "SystemError.h"
+#include "platform/HomeFolder.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
 #include "platform/UniqueFd.h"
@@ -29,14 +30,10 @@ constexpr int kMaxVariants = 1'000'000;
 // A name and its info file's suffix must both fit the file system's limit.
 constexpr std::size_t kNameRoom = NAME_MAX - kInfoSuffix.size();
 
-bool usableHome(std::string_view home)
+// The part of `path` below the home folder when that folder is usable and `path` is it or lies inside it.
+std::optional<std::string_view> belowHome(std::string_view path, std::string_view home)
 {
-    return !home.empty() && home.front() == '/' && home != "/";
-}
-
-bool isInside(std::string_view path, std::string_view folder)
-{
-    return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/';
+    return isUsableHomeFolder(home) ? pathBelow(path, home) : std::nullopt;
 }
 
 struct TrashFolders {
@@ -79,13 +76,10 @@ UniqueFd step(int folderFD, const std::string& name, bool create)
 // one real folder at a time.
 UniqueFd openFolder(int homeFD, const std::string& homePath, const std::string& path)
 {
-    const bool inHome = usableHome(homePath) && (path == homePath || isInside(path, homePath));
-    UniqueFd folder = inHome ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<std::string_view> below = belowHome(path, homePath);
+    UniqueFd folder = below ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) throw SystemError(errno);
-    const std::string_view below = !inHome            ? std::string_view(path)
-                                   : path == homePath ? std::string_view()
-                                                      : std::string_view(path).substr(homePath.size() + 1);
-    for (const std::string_view part : pathComponents(below))
+    for (const std::string_view part : pathComponents(below.value_or(path)))
         folder = step(folder.get(), std::string(part), false);
     return folder;
 }
@@ -121,12 +115,11 @@ TrashPlace homeTrashPlace(const std::string& homePath)
 TrashFolders openHomeTrash(int homeFD, const std::string& homePath, bool create)
 {
     TrashPlace place = homeTrashPlace(homePath);
-    const bool inHome = usableHome(homePath) && isInside(place.folder, homePath);
+    const std::optional<std::string_view> below = belowHome(place.folder, homePath);
+    const bool inHome = below && !below->empty();
     UniqueFd folder = inHome ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) throw SystemError(errno);
-    const std::string_view below =
-        inHome ? std::string_view(place.folder).substr(homePath.size() + 1) : std::string_view(place.folder);
-    for (const std::string_view part : pathComponents(below))
+    for (const std::string_view part : pathComponents(inHome ? *below : std::string_view(place.folder)))
         folder = step(folder.get(), std::string(part), create);
     return completeTrash(std::move(folder), std::move(place), create);
 }
@@ -135,12 +128,11 @@ TrashFolders openHomeTrash(int homeFD, const std::string& homePath, bool create)
 dev_t homeTrashDevice(int homeFD, const std::string& homePath)
 {
     const TrashPlace place = homeTrashPlace(homePath);
-    const bool inHome = usableHome(homePath) && isInside(place.folder, homePath);
+    const std::optional<std::string_view> below = belowHome(place.folder, homePath);
+    const bool inHome = below && !below->empty();
     UniqueFd folder = inHome ? duplicate(homeFD) : UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) throw SystemError(errno);
-    const std::string_view below =
-        inHome ? std::string_view(place.folder).substr(homePath.size() + 1) : std::string_view(place.folder);
-    for (const std::string_view part : pathComponents(below)) {
+    for (const std::string_view part : pathComponents(inHome ? *below : std::string_view(place.folder))) {
         UniqueFd next(::openat(folder.get(), std::string(part).c_str(), kFolderLookup));
         if (!next.valid() && errno == ENOENT) break;
         if (!next.valid()) next = step(folder.get(), std::string(part), false); // says why, a link included
@@ -208,13 +200,12 @@ std::optional<std::pair<UniqueFd, std::string>> volumeTop(int homeFD, const std:
     if (!up.valid() || ::fstat(up.get(), &above) != 0) throw SystemError(errno);
     std::optional<std::pair<UniqueFd, std::string>> top;
     if (st.st_dev == device && above.st_dev != st.st_dev) top.emplace(duplicate(homeFD), homePath);
-    if (parentPath != homePath && !isInside(parentPath, homePath)) return std::nullopt;
+    const std::optional<std::string_view> below = pathBelow(parentPath, homePath);
+    if (!below) return std::nullopt;
     dev_t previous = st.st_dev;
     UniqueFd folder = duplicate(homeFD);
     std::string path = homePath;
-    const std::string_view below =
-        parentPath == homePath ? std::string_view() : std::string_view(parentPath).substr(homePath.size() + 1);
-    for (const std::string_view part : pathComponents(below)) {
+    for (const std::string_view part : pathComponents(*below)) {
         folder = step(folder.get(), std::string(part), false);
         path.append("/").append(part);
         if (::fstat(folder.get(), &st) != 0) throw SystemError(errno);
@@ -344,28 +335,6 @@ int nextNumber(int infoFD, const std::string& name, int number, const std::strin
     return firstFreeAbove(infoFD, name, number);
 }
 
-// RFC 2396 escaping as the desktop reads it: every byte but the unreserved ones and "/" as %XX, so that a
-// name that is not UTF-8, or one holding a line break, survives the round trip and cannot add a line.
-std::string percentEncoded(std::string_view path)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (const char c : path) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
-                           b == '.' || b == '_' || b == '~' || b == '/';
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
-    }
-    return out;
-}
-
 std::string localDeletionDate()
 {
     const std::time_t now = std::time(nullptr);
@@ -493,23 +462,24 @@ std::string trashFolder(std::string_view home)
 std::string trashFolderInside(std::string_view home)
 {
     const std::string folder = trashFolder(home);
-    return usableHome(home) && isInside(folder, home) ? folder.substr(home.size() + 1) : std::string();
+    return std::string(belowHome(folder, home).value_or(std::string_view()));
 }
 
 std::optional<TrashPlace> trashHolding(std::string_view path, std::string_view home)
 {
-    if (!usableHome(home)) return std::nullopt;
+    if (!isUsableHomeFolder(home)) return std::nullopt;
     const std::string standardized = standardizedFileURLPath(path);
     const auto holds = [&](const TrashPlace& place) {
         return standardized == place.folder || standardized == place.files || standardized == place.info ||
-               isInside(standardized, place.files) || isInside(standardized, place.info);
+               isInsideFolder(standardized, place.files) || isInsideFolder(standardized, place.info);
     };
     if (TrashPlace place = homeTrashPlace(std::string(home)); holds(place)) return place;
-    if (!isInside(standardized, home)) return std::nullopt;
+    const std::optional<std::string_view> below = pathBelow(standardized, home);
+    if (!below) return std::nullopt;
     // The components below the home folder; a volume's Trash is "<top>/.Trash-<uid>" or "<top>/.Trash/<uid>".
     const std::string own = ".Trash-" + userNumber();
     const std::string uid = userNumber();
-    const std::vector<std::string_view> parts = pathComponents(std::string_view(standardized).substr(home.size() + 1));
+    const std::vector<std::string_view> parts = pathComponents(*below);
     std::string top(home);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::optional<TrashPlace> place;
@@ -523,18 +493,25 @@ std::optional<TrashPlace> trashHolding(std::string_view path, std::string_view h
     return std::nullopt;
 }
 
+bool isTrashItem(std::string_view path, std::string_view home)
+{
+    const std::optional<TrashPlace> place = trashHolding(path, home);
+    return place && (isInsideFolder(path, place->files) || isInsideFolder(path, place->info));
+}
+
 std::vector<std::string> userTrashFolders(std::string_view home)
 {
     std::vector<std::string> folders{trashFolder(home)};
-    if (!usableHome(home)) return folders;
+    if (!isUsableHomeFolder(home)) return folders;
     // The mount table lists real places; the home folder may be written below a link.
     char* real = ::realpath(std::string(home).c_str(), nullptr);
     const std::string realHome = real ? std::string(real) : std::string(home);
     std::free(real);
     const std::string uid = userNumber();
     for (const Mount& mount : mountTable()) {
-        if (mount.mountPoint != realHome && !isInside(mount.mountPoint, realHome)) continue;
-        const std::string top = std::string(home) + mount.mountPoint.substr(realHome.size());
+        const std::optional<std::string_view> below = pathBelow(mount.mountPoint, realHome);
+        if (!below) continue;
+        const std::string top = below->empty() ? std::string(home) : std::string(home) + "/" + std::string(*below);
         for (const std::string& files : {top + "/.Trash/" + uid + "/files", top + "/.Trash-" + uid + "/files"})
             if (std::find(folders.begin(), folders.end(), files) == folders.end()) folders.push_back(files);
     }
@@ -545,7 +522,7 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
                                        int homeFD, const std::string& homePath)
 {
     // The system refuses to move a folder into itself: say why before anything is made.
-    if (isInside(homeTrashPlace(homePath).folder, originalPath)) throw TrashRefusal(kHoldsTrashMessage);
+    if (isInsideFolder(homeTrashPlace(homePath).folder, originalPath)) throw TrashRefusal(kHoldsTrashMessage);
     const TrashFolders trash = trashServing(parentFD, name, originalPath, homeFD, homePath);
 
     const auto same = [](const struct stat& a, const struct stat& b) {
@@ -562,8 +539,10 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
     // The info folder would take the record of every item in the Trash with it.
     if (same(item, info) || same(item, files) || same(item, folder)) throw TrashRefusal(kTrashPartMessage);
 
+    // Escaped as the desktop reads it (RFC 2396, "/" kept), so that a name that is not UTF-8, or one holding a
+    // line break, survives the round trip and cannot add a line.
     const std::string record =
-        "[Trash Info]\nPath=" + percentEncoded(originalPath) + "\nDeletionDate=" + localDeletionDate() + "\n";
+        "[Trash Info]\nPath=" + percentEncoded(originalPath, "/") + "\nDeletionDate=" + localDeletionDate() + "\n";
     const std::string hintKey = trash.place.files + '\0' + name;
     for (int number = 1;; number = nextNumber(trash.info.get(), name, number, hintKey)) {
         if (number > kMaxVariants) throw SystemError(EEXIST);
@@ -600,7 +579,8 @@ void moveBackFromTrash(const std::string& trashPath, int homeFD, const std::stri
                        const std::optional<FileIdentity>& identity)
 {
     const std::optional<TrashPlace> place = trashHolding(trashPath, homePath);
-    if (!place || !isInside(trashPath, place->files)) throw TrashRefusal(kNotInTrashMessage);
+    if (!place || !isInsideFolder(trashPath, place->files)) throw TrashRefusal(kNotInTrashMessage);
+    // The entry as written: one behind a doubled slash names no item of the Trash.
     const std::string entry = trashPath.substr(place->files.size() + 1);
     if (entry.find('/') != std::string::npos || entry.find('\0') != std::string::npos || entry == "." || entry == "..")
         throw TrashRefusal(kNotInTrashMessage);

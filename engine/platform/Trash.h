@@ -62,6 +62,10 @@ struct TrashPlace {
 // folder of that name anywhere inside the home folder counts; nothing for any other path.
 std::optional<TrashPlace> trashHolding(std::string_view path, std::string_view home);
 
+// Whether the standardised `path` is an item of one of those Trash folders or lies inside one: an entry of its
+// files or info folder, or anything below. The folders themselves are not items.
+bool isTrashItem(std::string_view path, std::string_view home);
+
 // The files folders of every Trash that may hold this user's items within the home folder: the home Trash's,
 // then, for each file system mounted at or inside `home` (from the mount table, read now), the two places its
 // Trash may have. Paths are written under `home` as given, even when it lies below a symbolic link.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/HomeFolder.h"
 #include "platform/Paths.h"
 
 namespace quarrow {
@@ -17,8 +18,7 @@ namespace {
 // The number of components of `home` when `path` is `home` or lies inside it, else 0.
 std::size_t homeDepth(std::string_view path, std::string_view home)
 {
-    if (home.empty() || home.front() != '/' || home == "/" || !path.starts_with(home)) return 0;
-    if (path.size() != home.size() && path[home.size()] != '/') return 0;
+    if (!platform::isUsableHomeFolder(home) || !platform::isFolderOrInside(path, home)) return 0;
     return platform::pathComponents(home).size();
 }
 

@@ -87,7 +87,7 @@ FolderChain validateContentsRoot(const std::string& folder)
     const std::string home = platform::homeFolder();
     // An unusable home folder ("/" included, whose contents would be the whole disk) is left to the
     // safety rule, which refuses everything then.
-    if (!home.empty() && home.front() == '/' && home != "/" && folder == platform::standardizedFileURLPath(home))
+    if (platform::isUsableHomeFolder(home) && folder == platform::standardizedFileURLPath(home))
         throw Refusal(kContentsOfHomeMessage);
     throwIfRefused(TrashService::verdict(folder + kContentsProbeName, home));
     return validateDirectoryChain(folder, home);

@@ -28,8 +28,6 @@ constexpr const char* kTopLevelLibraryMessage = "Top-level Library folders stay 
 
 std::atomic<TrashMoveFunction> g_trashMove{&platform::moveToTrash};
 
-bool usableHome(std::string_view home) { return !home.empty() && home.front() == '/' && home != "/"; }
-
 // A Trash's folder, its files and info folders (the home Trash's, or a volume's inside the home folder) and the
 // records in its info folder: removing one would leave the desktop listing items that are gone, or hide items
 // that it could then never empty. The items in the Trash may go, and take their records with them.
@@ -45,12 +43,11 @@ Verdict judgeStandardized(std::string_view path, std::string_view home)
 {
     // Without a usable home folder nothing lies inside it: an empty one would otherwise admit every
     // absolute path, a relative one every relative path.
-    if (!usableHome(home)) return Verdict::refused(kOutsideHomeMessage);
-    if (path == home) return Verdict::refused(kHomeFolderMessage);
-    if (path.size() <= home.size() + 1 || !path.starts_with(home) || path[home.size()] != '/')
-        return Verdict::refused(kOutsideHomeMessage);
+    if (!platform::isUsableHomeFolder(home)) return Verdict::refused(kOutsideHomeMessage);
+    const std::optional<std::string_view> below = platform::pathBelow(path, home);
+    if (!below) return Verdict::refused(kOutsideHomeMessage);
 
-    const std::vector<std::string_view> parts = platform::pathComponents(path.substr(home.size() + 1));
+    const std::vector<std::string_view> parts = platform::pathComponents(*below);
     if (parts.empty()) return Verdict::refused(kHomeFolderMessage);
     if (isTrashPart(path, home)) return Verdict::refused(platform::kTrashPartMessage);
     if (parts[0] != "Library") return Verdict::allowed();
@@ -108,14 +105,7 @@ Verdict verdict(std::string_view forTrashing, std::string_view home)
 
 bool isInTrash(std::string_view path, std::string_view home)
 {
-    const std::string standardized = platform::standardizedPath(path, platform::homeFolder());
-    const std::optional<platform::TrashPlace> place = platform::trashHolding(standardized, home);
-    if (!place) return false;
-    const auto inside = [&](const std::string& folder) {
-        return standardized.size() > folder.size() + 1 && standardized.starts_with(folder) &&
-               standardized[folder.size()] == '/';
-    };
-    return inside(place->files) || inside(place->info);
+    return platform::isTrashItem(platform::standardizedPath(path, platform::homeFolder()), home);
 }
 
 std::optional<std::string> trash(std::string_view path)

@@ -73,13 +73,11 @@ private:
 std::optional<std::vector<FileNode*>> chainThrough(std::string_view path, FileNode* root, std::string_view scanPath,
                                                    const Edits& edits)
 {
-    const std::string_view base = scanPath == "/" ? std::string_view() : scanPath;
-    if (path == scanPath || path == base) return std::vector<FileNode*>{root};
-    if (path.size() <= base.size() || !path.starts_with(base) || path[base.size()] != '/') return std::nullopt;
+    const std::optional<std::string_view> below = platform::pathBelow(path, scanPath);
+    if (!below) return std::nullopt;
 
     std::vector<FileNode*> nodes{root};
-    const std::string_view rest = path.substr(base.size() + 1);
-    for (const std::string_view name : platform::pathComponents(rest)) {
+    for (const std::string_view name : platform::pathComponents(*below)) {
         const FileNode* last = nodes.back();
         FileNode* next = edits.hasChildren(last) ? edits.child(last, name) : nullptr;
         if (!next) return std::nullopt;
@@ -161,14 +159,11 @@ void adjustTrash(std::int64_t delta, FileTree& tree, std::string_view scanPath, 
 void adjustTrashFolder(std::int64_t delta, FileTree& tree, std::string_view scanPath, std::string_view trashPath)
 {
     if (delta == 0) return;
-    const std::string_view base = scanPath == "/" ? std::string_view() : scanPath;
-    const bool isRoot = trashPath == scanPath || trashPath == base;
-    if (!isRoot && (trashPath.size() <= base.size() || !trashPath.starts_with(base) || trashPath[base.size()] != '/'))
-        return;
+    const std::optional<std::string_view> below = platform::pathBelow(trashPath, scanPath);
+    if (!below) return;
 
     std::vector<FileNode*> nodes{tree.root()};
-    const std::vector<std::string_view> names =
-        isRoot ? std::vector<std::string_view>() : platform::pathComponents(trashPath.substr(base.size() + 1));
+    const std::vector<std::string_view> names = platform::pathComponents(*below);
     std::size_t found = 0;
     while (found < names.size()) {
         FileNode* next = nodes.back()->child(names[found]);

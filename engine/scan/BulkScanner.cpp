@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
+#include "platform/FolderWalk.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 
@@ -55,6 +57,53 @@ std::vector<std::string> BulkScanner::defaultRootSkips(std::string_view path, co
     return skips;
 }
 
+// Lists each folder into its node, then the walk opens its subfolders relative to it; sizes are summed
+// as each folder's walk is finished.
+class BulkScanner::Walk {
+public:
+    explicit Walk(BulkScanner& scanner)
+        : s_(scanner), buffer_(std::make_unique_for_overwrite<std::byte[]>(kBulkReadBufferSize))
+    {
+    }
+
+    bool stopped() const noexcept { return false; }
+    void unopened(FileNode*&) { ++s_.stats_.skippedCount; }
+    void finished(FileNode*& folder) { setSizeFromChildren(folder); }
+    void unlisted(FileNode*&, bool lost)
+    {
+        if (lost) ++s_.stats_.skippedCount;
+    }
+
+    void list(int dirFD, FileNode*& folder, const std::string& dirPath,
+              std::vector<platform::WalkFolder<FileNode*>>& subfolders)
+    {
+        ++s_.stats_.directoryCount;
+        children_.clear();
+        const FolderDevice device = FolderDevice::of(dirFD);
+        const bool failed = readFolder(dirFD, buffer_.get(), kBulkReadBufferSize, [&](const RawEntry& entry) {
+            const EntryResult r = applyEntryRules(entry, dirPath, device, s_.options_.skipPrefixes, s_.linkedSizes_,
+                                                  s_.stats_, *s_.arena_);
+            if (r.kind == EntryResult::Kind::file) {
+                children_.push_back(r.node);
+                if (++s_.sinceProgress_ >= s_.options_.progressInterval) {
+                    s_.sinceProgress_ = 0;
+                    if (s_.options_.onProgress) s_.options_.onProgress(s_.stats_.fileCount, s_.stats_.totalBytes);
+                }
+            } else if (r.kind == EntryResult::Kind::folder) {
+                children_.push_back(r.node);
+                subfolders.push_back({std::string(r.node->name()), r.node});
+            }
+        });
+        if (failed) ++s_.stats_.skippedCount;
+        folder->setChildren(s_.arena_->makeChildren(children_));
+    }
+
+private:
+    BulkScanner& s_;
+    std::unique_ptr<std::byte[]> buffer_;  // one for the whole scan: a folder is listed whole at once
+    std::vector<FileNode*> children_;
+};
+
 FileNode* BulkScanner::scan(const std::string& path)
 {
     struct stat st;
@@ -69,50 +118,17 @@ FileNode* BulkScanner::scan(const std::string& path)
         tree_->setRoot(node);
         return node;
     }
-    const int fd = platform::openFolder(path);
-    if (fd < 0) throw ScanError::cannotOpen(path, errno);
-    ++stats_.directoryCount;
+    const platform::UniqueFd fd(platform::openFolder(path));
+    if (!fd.valid()) throw ScanError::cannotOpen(path, errno);
     FileNode* root = arena_->makeNode(name, true, 0, st.st_mtim.tv_sec);
-    scanChildren(root, fd, path == "/" ? std::string() : path);
-    ::close(fd);
+    std::string dirPath = path == "/" ? std::string() : path;
+    Walk walk(*this);
+    std::vector<platform::WalkFolder<FileNode*>> subfolders;
+    walk.list(fd.get(), root, dirPath, subfolders);
+    platform::walkBelow(fd.get(), dirPath, std::move(subfolders), walk);
     setSizeFromChildren(root);
     tree_->setRoot(root);
     return root;
-}
-
-void BulkScanner::scanChildren(FileNode* folder, int dirFD, const std::string& dirPath)
-{
-    // One buffer per level of the current folder chain, released when this listing returns.
-    std::vector<std::byte> buffer(kBulkReadBufferSize);
-    std::vector<FileNode*> children;
-    const std::uint64_t device = folderDevice(dirFD);
-    std::string name;
-
-    const bool failed = readFolder(dirFD, buffer.data(), buffer.size(), [&](const RawEntry& entry) {
-        const EntryResult r =
-            applyEntryRules(entry, dirPath, device, options_.skipPrefixes, linkedSizes_, stats_, *arena_);
-        if (r.kind == EntryResult::Kind::file) {
-            children.push_back(r.node);
-            if (++sinceProgress_ >= options_.progressInterval) {
-                sinceProgress_ = 0;
-                if (options_.onProgress) options_.onProgress(stats_.fileCount, stats_.totalBytes);
-            }
-        } else if (r.kind == EntryResult::Kind::folder) {
-            name.assign(entry.name);
-            const int fd = platform::openFolderAt(dirFD, name.c_str());
-            if (fd < 0) {
-                ++stats_.skippedCount;
-            } else {
-                ++stats_.directoryCount;
-                scanChildren(r.node, fd, childPath(dirPath, r.node->name()));
-                ::close(fd);
-                setSizeFromChildren(r.node);
-            }
-            children.push_back(r.node);
-        }
-    });
-    if (failed) ++stats_.skippedCount;
-    folder->setChildren(arena_->makeChildren(children));
 }
 
 }  // namespace quarrow

@@ -1,5 +1,6 @@
 // The sequential depth-first scanner: builds a tree on the calling thread with the same bulk reads and
-// entry rules as the parallel scanner. Not shared between threads.
+// entry rules as the parallel scanner, each folder listed whole before the folders inside it are opened,
+// relative to it. Not shared between threads.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     const std::shared_ptr<FileTree>& tree() const noexcept { return tree_; }
 
 private:
-    void scanChildren(FileNode* folder, int dirFD, const std::string& dirPath);
+    class Walk;
 
     ScanStats stats_;
     LinkedSizes linkedSizes_;

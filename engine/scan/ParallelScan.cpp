@@ -1,5 +1,6 @@
 #include "scan/ParallelScan.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "scan/BulkScanner.h"
 #include "scan/DirectoryReader.h"
+#include "platform/FolderWalk.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Processors.h"
@@ -124,6 +126,7 @@ private:
         // Reused from folder to folder, so that listing a folder allocates nothing but its subfolders' paths.
         std::vector<FileNode*> children;
         std::vector<Folder> subfolders;
+        std::vector<platform::WalkFolder<Tally*>> deep;  // subfolders too deep to be opened by path
     };
 
     void workerLoop(std::byte* buffer, TallyPool& tallies) noexcept
@@ -155,7 +158,6 @@ private:
 
     void listFolder(Worker& w, Arena& arena, TallyPool& tallies, const Folder& folder)
     {
-        FileNode* const node = folder.tally->node;
         const platform::UniqueFd fd(platform::openFolder(folder.path));
         if (!fd.valid()) {
             ++w.stats.skippedCount;
@@ -163,31 +165,97 @@ private:
             finishOne();
             return;
         }
-        ++w.stats.directoryCount;
-        const FolderDevice device = FolderDevice::of(fd.get());
-        w.children.clear();
         w.subfolders.clear();
-        std::vector<Folder>& subfolders = w.subfolders;
+        w.deep.clear();
+        listOpenFolder(w, arena, tallies, fd.get(), folder.path, folder.tally, [&](FileNode* node, Tally* tally) {
+            const std::string_view name = node->name();
+            // A subfolder whose path the system would refuse is walked from this folder's descriptor.
+            if (folder.path.size() + 1 + name.size() < PATH_MAX)
+                w.subfolders.push_back({childPath(folder.path, name), tally});
+            else
+                w.deep.push_back({std::string(name), tally});
+        });
+        finishListed(w.subfolders);
+        if (!w.deep.empty()) walkDeep(w, arena, tallies, fd.get(), folder.path);
+    }
+
+    // Lists the open folder `fd` of `tally` into its node and gives every subfolder kept to `onSubfolder`
+    // with its node and its new tally.
+    template <class OnSubfolder>
+    void listOpenFolder(Worker& w, Arena& arena, TallyPool& tallies, int fd, std::string_view path, Tally* tally,
+                        OnSubfolder&& onSubfolder)
+    {
+        ++w.stats.directoryCount;
+        const FolderDevice device = FolderDevice::of(fd);
+        w.children.clear();
         std::int64_t fileBytes = 0;
-        const bool failed = readFolder(fd.get(), w.buffer, kBulkReadBufferSize, [&](const RawEntry& entry) {
-            const EntryResult r = applyEntryRules(entry, folder.path, device, skips_, w.linked, w.stats, arena);
+        std::int64_t subfolders = 0;
+        const bool failed = readFolder(fd, w.buffer, kBulkReadBufferSize, [&](const RawEntry& entry) {
+            const EntryResult r = applyEntryRules(entry, path, device, skips_, w.linked, w.stats, arena);
             if (r.kind == EntryResult::Kind::file) {
                 w.children.push_back(r.node);
                 fileBytes += r.node->size();
                 ++w.sinceReport;
             } else if (r.kind == EntryResult::Kind::folder) {
                 w.children.push_back(r.node);
-                subfolders.push_back({childPath(folder.path, r.node->name()), tallies.make(r.node, folder.tally)});
+                onSubfolder(r.node, tallies.make(r.node, tally));
+                ++subfolders;
             }
         });
         if (failed) ++w.stats.skippedCount;
-        node->setChildren(arena.makeChildren(w.children));
-        folder.tally->bytes.fetch_add(fileBytes, std::memory_order_relaxed);
-        folder.tally->open.fetch_add(static_cast<std::int64_t>(subfolders.size()), std::memory_order_relaxed);
+        tally->node->setChildren(arena.makeChildren(w.children));
+        tally->bytes.fetch_add(fileBytes, std::memory_order_relaxed);
+        tally->open.fetch_add(subfolders, std::memory_order_relaxed);
         // Completed before the folder stops being pending, so that no tally is left open once every
         // folder is done.
-        release(folder.tally);
-        finishListed(subfolders);
+        release(tally);
+    }
+
+    // Folders below the longest path the system opens are rare and are walked by the worker that met
+    // them, each opened relative to its parent, with progress and stop requests as between any two folders.
+    class DeepWalk {
+    public:
+        DeepWalk(Engine& engine, Worker& w, Arena& arena, TallyPool& tallies)
+            : engine_(engine), w_(w), arena_(arena), tallies_(tallies)
+        {
+        }
+
+        bool stopped() const noexcept
+        {
+            return engine_.stop_.stop_requested() || engine_.outOfMemory_.load(std::memory_order_relaxed);
+        }
+        void list(int fd, Tally*& tally, const std::string& path, std::vector<platform::WalkFolder<Tally*>>& subs)
+        {
+            engine_.listOpenFolder(w_, arena_, tallies_, fd, path, tally, [&](FileNode* node, Tally* t) {
+                subs.push_back({std::string(node->name()), t});
+            });
+            engine_.report(w_);
+        }
+        void unopened(Tally*& tally)
+        {
+            ++w_.stats.skippedCount;
+            release(tally);
+        }
+        void finished(Tally*&) {}
+        // A stop leaves it unlisted, as the folders still on the stack are.
+        void unlisted(Tally*& tally, bool lost)
+        {
+            if (lost) ++w_.stats.skippedCount;
+            release(tally);
+        }
+
+    private:
+        Engine& engine_;
+        Worker& w_;
+        Arena& arena_;
+        TallyPool& tallies_;
+    };
+
+    void walkDeep(Worker& w, Arena& arena, TallyPool& tallies, int fd, const std::string& path)
+    {
+        std::string walkPath = path;
+        DeepWalk walk(*this, w, arena, tallies);
+        platform::walkBelow(fd, walkPath, std::move(w.deep), walk);
     }
 
     void report(Worker& w)
@@ -275,7 +343,7 @@ private:
     std::int64_t duplicateBytes_ = 0;
     std::int64_t progressFiles_ = 0;
     std::int64_t progressBytes_ = 0;
-    bool outOfMemory_ = false;
+    std::atomic<bool> outOfMemory_{false};  // set under `mutex`, read without it by deep walks
 };
 
 }  // namespace

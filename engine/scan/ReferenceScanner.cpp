@@ -1,5 +1,6 @@
 #include "scan/ReferenceScanner.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <unordered_set>
@@ -24,9 +25,9 @@ ScanStats scan(const std::string& path)
     }
     stats.directoryCount = 1;
     std::unordered_set<FileIdentity, FileIdentityHash> seen;
-    platform::enumerateDirectory(path, [&](const std::string& item) {
+    platform::enumerateDirectory(path, [&](int folderFD, const std::string&, const std::string& name) {
         struct stat s;
-        if (::lstat(item.c_str(), &s) != 0) {
+        if (::fstatat(folderFD, name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) {
             ++stats.skippedCount;
             return;
         }

@@ -301,6 +301,78 @@ TestCase {
         compare(testSupport.warnings(), [])
     }
 
+    // The menus from the keyboard: F10 opens the first, Alt with a title's underlined letter opens that menu, the
+    // arrows move between menus and commands, Return and Enter choose, Escape closes.
+    function test_8_menusFromTheKeyboard() {
+        activate(window)
+        const bar = window.menuBar
+        const application = bar.menuAt(0), file = bar.menuAt(1)
+        compare(bar.itemAt(0).contentItem.text, "<u>Q</u>uarrow")
+        compare(bar.itemAt(1).contentItem.text, "<u>F</u>ile")
+        // The window has taken the keyboard, as it has long before a user's first key.
+        tryVerify(() => window.activeFocusItem !== null)
+
+        keyClick(Qt.Key_F10)
+        tryCompare(application, "opened", true)
+        keyClick(Qt.Key_Right)
+        tryCompare(file, "opened", true)
+        verify(!application.visible)
+        keyClick(Qt.Key_Escape)
+        tryCompare(file, "visible", false)
+
+        keyClick(Qt.Key_F, Qt.AltModifier)
+        tryCompare(file, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(file, "visible", false)
+
+        // Alt+Q, then Down to "About Quarrow" and Return: the About window.
+        keyClick(Qt.Key_Q, Qt.AltModifier)
+        tryCompare(application, "opened", true)
+        keyClick(Qt.Key_Down)
+        compare(application.itemAt(application.currentIndex).text, "About Quarrow")
+        keyClick(Qt.Key_Return)
+        tryCompare(application, "visible", false)
+        const about = findChild(window, "aboutWindow")
+        tryCompare(about, "visible", true)
+        activate(about)
+        keyClick(Qt.Key_Escape)
+        tryCompare(about, "visible", false)
+
+        // F10, over to File, Down to "New Window" and Enter: one more window.
+        activate(window)
+        tryVerify(() => window.activeFocusItem !== null)
+        const before = testSupport.applicationWindows()
+        keyClick(Qt.Key_F10)
+        tryCompare(application, "opened", true)
+        keyClick(Qt.Key_Right)
+        tryCompare(file, "opened", true)
+        keyClick(Qt.Key_Down)
+        compare(file.itemAt(file.currentIndex).text, "New Window")
+        keyClick(Qt.Key_Enter)
+        tryCompare(testSupport, "windowCount", before + 1, 2000)
+        const windows = testSupport.openApplicationWindows()
+        activate(windows[windows.length - 1])
+        keySequence("Ctrl+W")
+        tryCompare(testSupport, "windowCount", before, 2000)
+
+        // Left goes back from File to the first menu.
+        activate(window)
+        tryVerify(() => window.activeFocusItem !== null)
+        keyClick(Qt.Key_F, Qt.AltModifier)
+        tryCompare(file, "opened", true)
+        keyClick(Qt.Key_Left)
+        tryCompare(application, "opened", true)
+        verify(!file.visible)
+        keyClick(Qt.Key_Escape)
+        tryCompare(application, "visible", false)
+        // Closed so, the menu opens again at its first Alt+Q.
+        keyClick(Qt.Key_Q, Qt.AltModifier)
+        tryCompare(application, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(application, "visible", false)
+        compare(testSupport.warnings(), [])
+    }
+
     function test_9_quitAndCloseWindow() {
         activate(window)
         const quits = testSupport.quitRequests

@@ -1,70 +1,69 @@
 // The application's own folder chooser, for desktops that offer none: a bordered, shadowed panel over the dimmed
 // window, with the path of the folder shown, its subfolders, and "Scan" as the default button on the trailing
 // side. "Scan" chooses the folder selected in the list or, with nothing selected, the folder shown. It opens at
-// the home folder with nothing selected.
+// the home folder with nothing selected. Folders are listed, entered and scanned by the bytes of their names.
 //
 // Keys: Up and Down select, Right or Ctrl+Down goes into the selected folder, Left, Backspace or Ctrl+Up goes to
-// the enclosing one, Return or Enter is "Scan" and Escape cancels. A double click goes into a folder.
+// the enclosing one, Return or Enter is "Scan" (or presses the focused button) and Escape cancels. A double click
+// goes into a folder.
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt.labs.folderlistmodel
 import Quarrow
 
 Popup {
     id: chooser
     objectName: "folderChooser"
 
-    // The chosen folder's path; nothing is emitted when the chooser is cancelled.
-    signal chosen(string path)
+    readonly property int selectedIndex: folders.selectedIndex
+    readonly property string selectedPath: folders.selectedPath
+    readonly property string shownPath: folders.shownPath
+    readonly property string scanPath: folders.scanPath
 
-    property url folder: Shell.homeFolderUrl
-    // The selection is kept by path, not by row: a folder that appears or goes while the chooser is open moves
-    // the rows, never the selection onto another folder. A selected folder that goes leaves nothing selected.
-    property string selection: ""
-    readonly property int selectedIndex: selection !== "" && folders.count >= 0
-                                         ? folders.indexOf(Shell.fileUrl(selection)) : -1
-    readonly property string selectedPath: selectedIndex >= 0 ? selection : ""
-    readonly property string shownPath: Shell.localPath(folder)
-    readonly property string scanPath: selectedPath !== "" ? selectedPath : shownPath
-    readonly property var chain: Shell.folderChain(shownPath)
+    // When a click last changed the listing. A click that follows it within the double-click interval is the
+    // rest of a double click, aimed at what was there before: it does nothing.
+    property real listingChangedAt: -Infinity
+
+    // The control that had the focus when the chooser opened, which has it again once the chooser closes.
+    property Item opener: null
+    property bool openedFromKeyboard: false
 
     // `fromKeyboard`: the chooser was asked for from the keyboard, so its list shows the focus ring at once.
     function openAtHome(fromKeyboard) {
-        show(Shell.homeFolderUrl)
+        opener = parent ? parent.Window.activeFocusItem : null
+        openedFromKeyboard = fromKeyboard
+        folders.showHome()
         list.pointerFocus = !fromKeyboard
         open()
     }
 
-    function show(location) {
-        selection = ""
-        folder = location
+    // What the desktop's own chooser returned.
+    function scanLocation(location) {
+        folders.scanLocation(location)
+    }
+
+    function clickIsDoubleClickTail() {
+        return Date.now() - listingChangedAt < Qt.styleHints.mouseDoubleClickInterval
+    }
+
+    function listingChangedByClick() {
+        listingChangedAt = Date.now()
     }
 
     function enterSelected() {
-        if (selectedIndex >= 0 && selectedIndex < folders.count)
-            show(folders.get(selectedIndex, "fileUrl"))
-    }
-
-    function goUp() {
-        if (chain.length > 1)
-            show(Shell.fileUrl(chain[chain.length - 2].path))
+        folders.enter(selectedIndex)
     }
 
     function select(index) {
-        if (folders.count === 0)
-            return
-        const row = Math.max(0, Math.min(index, folders.count - 1))
-        selection = folders.get(row, "filePath")
-        list.positionViewAtIndex(row, ListView.Contain)
+        folders.select(index)
+        if (folders.selectedIndex >= 0)
+            list.positionViewAtIndex(folders.selectedIndex, ListView.Contain)
     }
 
     function scan() {
-        const path = scanPath
         close()
-        if (path !== "")
-            chosen(path)
+        folders.scan()
     }
 
     parent: T.Overlay.overlay
@@ -78,6 +77,16 @@ Popup {
     closePolicy: Popup.CloseOnEscape
 
     onOpened: list.forceActiveFocus(Qt.PopupFocusReason)
+    // The ring comes back with the focus only where the keyboard brought the chooser.
+    onClosed: {
+        if (opener) {
+            // The window may have handed the focus back already, for another reason than the one that counts.
+            if (opener.activeFocus)
+                opener.focus = false
+            opener.forceActiveFocus(openedFromKeyboard ? Qt.TabFocusReason : Qt.MouseFocusReason)
+        }
+        opener = null
+    }
 
     T.Overlay.modal: Rectangle {
         objectName: "folderChooserDim"
@@ -112,14 +121,9 @@ Popup {
         onActivated: chooser.scan()
     }
 
-    FolderListModel {
+    FolderChooserModel {
         id: folders
-        folder: chooser.folder
-        showFiles: false
-        showDirsFirst: true
-        showDotAndDotDot: false
-        showHidden: false
-        sortCaseSensitive: false
+        state: AppState
     }
 
     contentItem: ColumnLayout {
@@ -146,7 +150,7 @@ Popup {
 
                 Repeater {
                     id: crumbs
-                    model: chooser.chain
+                    model: folders.chain
 
                     delegate: Row {
                         id: crumb
@@ -175,10 +179,15 @@ Popup {
                             bottomPadding: 4
                             hoverEnabled: true
                             focusPolicy: Qt.TabFocus
-                            onClicked: chooser.show(Shell.fileUrl(crumb.modelData.path))
+                            onClicked: {
+                                if (chooser.clickIsDoubleClickTail())
+                                    return
+                                chooser.listingChangedByClick()
+                                folders.goToCrumb(crumb.index)
+                            }
 
                             contentItem: Item {
-                                implicitWidth: crumb.index === 0 ? rootSymbol.implicitWidth : crumbText.implicitWidth
+                                implicitWidth: crumb.index === 0 ? rootSymbol.implicitWidth : crumbText.width
                                 implicitHeight: Math.max(rootSymbol.implicitHeight, crumbText.implicitHeight)
                                 SymbolImage {
                                     id: rootSymbol
@@ -193,8 +202,15 @@ Popup {
                                     objectName: "pathComponentText"
                                     visible: crumb.index > 0
                                     anchors.centerIn: parent
+                                    // The folder shown is always in sight: a name longer than the bar keeps its
+                                    // start and its end, shortened in the middle.
+                                    width: crumbButton.current
+                                           ? Math.min(implicitWidth, pathBar.width - crumbButton.leftPadding
+                                                      - crumbButton.rightPadding - (crumb.index > 0 ? 20 : 0))
+                                           : implicitWidth
                                     text: crumb.modelData.name
                                     textFormat: Text.PlainText
+                                    elide: Text.ElideMiddle
                                     color: crumbButton.current ? UI.textPrimary : UI.textSecondary
                                     font.pixelSize: 13
                                     font.weight: crumbButton.current ? Font.DemiBold : Font.Normal
@@ -254,7 +270,7 @@ Popup {
                     if (entering) {
                         chooser.enterSelected()
                     } else if (leaving) {
-                        chooser.goUp()
+                        folders.goUp()
                     } else if (event.key === Qt.Key_Down) {
                         chooser.select(chooser.selectedIndex + 1)
                     } else if (event.key === Qt.Key_Up) {
@@ -273,8 +289,7 @@ Popup {
                     id: row
                     required property int index
                     required property string fileName
-                    required property string filePath
-                    readonly property bool selected: filePath === chooser.selectedPath
+                    readonly property bool selected: index === chooser.selectedIndex
                     objectName: "chooserRow_" + fileName
                     width: list.width
                     height: 30
@@ -313,9 +328,15 @@ Popup {
                         onPressed: {
                             list.pointerFocus = true
                             list.forceActiveFocus(Qt.MouseFocusReason)
-                            chooser.selection = row.filePath
+                            if (!chooser.clickIsDoubleClickTail())
+                                folders.select(row.index)
                         }
-                        onDoubleClicked: chooser.enterSelected()
+                        onDoubleClicked: {
+                            if (chooser.clickIsDoubleClickTail())
+                                return
+                            chooser.listingChangedByClick()
+                            folders.enter(row.index)
+                        }
                     }
                 }
 
@@ -324,8 +345,9 @@ Popup {
                     onTapped: eventPoint => {
                         list.pointerFocus = true
                         list.forceActiveFocus(Qt.MouseFocusReason)
-                        if (!list.itemAt(eventPoint.position.x + list.contentX, eventPoint.position.y + list.contentY))
-                            chooser.selection = ""
+                        if (!chooser.clickIsDoubleClickTail()
+                                && !list.itemAt(eventPoint.position.x + list.contentX, eventPoint.position.y + list.contentY))
+                            folders.clearSelection()
                     }
                 }
             }

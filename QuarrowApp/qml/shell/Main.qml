@@ -42,7 +42,7 @@ ApplicationWindow {
         objectName: "menuBar"
         AppMenu {
             objectName: "applicationMenu"
-            title: "Quarrow"
+            title: "&Quarrow"
             Action {
                 objectName: "aboutAction"
                 text: "About Quarrow"
@@ -64,7 +64,7 @@ ApplicationWindow {
         }
         AppMenu {
             objectName: "fileMenu"
-            title: "File"
+            title: "&File"
             Action {
                 objectName: "newWindowAction"
                 text: "New Window"

@@ -26,16 +26,11 @@ ScrollArea {
         id: folderDialog
         objectName: "folderDialog"
         acceptLabel: "Scan"
-        onAccepted: {
-            const path = Shell.localPath(selectedFolder)
-            if (path !== "")
-                AppState.startScan(path)
-        }
+        onAccepted: folderChooser.scanLocation(selectedFolder)
     }
 
     FolderChooser {
         id: folderChooser
-        onChosen: path => AppState.startScan(path)
     }
 
     Item {
@@ -163,7 +158,7 @@ ScrollArea {
                     subtitle: "Focus on one location"
                     symbol: "folder"
                     // A card pressed with the keyboard still shows its ring.
-                    onClicked: welcome.chooseFolder(visualFocus)
+                    onClicked: welcome.chooseFolder(pressedWithKeys)
                 }
             }
 
@@ -226,8 +221,23 @@ ScrollArea {
         property string subtitle
         property string symbol
 
+        // Whether the last press came from the keyboard (Space, Return or Enter) rather than the pointer: a card
+        // that kept the focus from Tab may still be clicked.
+        property bool pressedWithKeys: false
+        property bool keyDown: false
+
         padding: 0
         hoverEnabled: true
+
+        // A key reaches these handlers before the button presses itself.
+        Keys.onPressed: event => {
+            scope.keyDown = true
+            event.accepted = false
+        }
+        onPressed: {
+            pressedWithKeys = keyDown
+            keyDown = false
+        }
 
         HoverHandler {
             cursorShape: Qt.PointingHandCursor

@@ -462,9 +462,18 @@ Item {
                     Text {
                         id: detailSize
                         objectName: "detailSize"
+                        // Where the size and its share do not fit beside the shortest name, the share goes first
+                        // and the bytes stay whole.
+                        readonly property string full: screen.shownDetail.sizeAndShare || ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(0, Math.min(implicitWidth, nameRow.room - detailName.width))
-                        text: screen.shownDetail.sizeAndShare || ""
+                        text: fullSizeMetrics.advanceWidth <= nameRow.room - nameRow.nameMinimum
+                              ? full : full.split(" · ")[0]
+                        TextMetrics {
+                            id: fullSizeMetrics
+                            font: detailSize.font
+                            text: detailSize.full
+                        }
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: UI.textSecondary

@@ -34,6 +34,16 @@ private:
     std::optional<std::string> old_;
 };
 
+TEST(HomeFolderTest, UsableHomeFolderIsAbsoluteAndNotTheRoot)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/home/ann", true}, {"/home/ann/", true}, {"/h", true},      {"", false},
+        {"/", false},        {"relative", false},  {"./home", false}, {"~", false},
+    };
+    for (const auto& [home, usable] : cases)
+        EXPECT_EQ(isUsableHomeFolder(home), usable) << home;
+}
+
 TEST(HomeFolderTest, ComesFromHomeWithoutTrailingSlashes)
 {
     const std::pair<const char*, const char*> cases[] = {

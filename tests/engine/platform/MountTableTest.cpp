@@ -2,7 +2,14 @@
 // file systems hold no files of a local disk.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/MountTable.h"
 
@@ -36,11 +43,44 @@ TEST(MountTableTest, ParsesMountPointsAndTypesWithTheKernelsEscapesUndone)
     EXPECT_TRUE(parseMountInfo("").empty());
 }
 
-TEST(MountTableTest, ThisProcessHasAMountTableWithTheRoot)
+std::optional<std::string> readWhole(const char* path)
 {
-    const std::vector<Mount> mounts = mountTable();
-    ASSERT_FALSE(mounts.empty());
-    EXPECT_TRUE(std::any_of(mounts.begin(), mounts.end(), [](const Mount& m) { return m.mountPoint == "/"; }));
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// True where it runs: on a machine, in a container or in a chroot, whose root need not be a mount point
+// and whose /proc may be missing.
+TEST(MountTableTest, ThisProcessReadsTheKernelsTableOfItsOwnView)
+{
+    // Read between two readings of the table that agree, so that a mount made meanwhile elsewhere on the
+    // system cannot make the two differ.
+    std::optional<std::string> text = readWhole("/proc/self/mountinfo");
+    std::vector<Mount> mounts;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        mounts = mountTable();
+        std::optional<std::string> again = readWhole("/proc/self/mountinfo");
+        if (again == text) break;
+        text = std::move(again);
+    }
+    if (!text) {
+        EXPECT_TRUE(mounts.empty());
+        return;
+    }
+    EXPECT_EQ(mounts, parseMountInfo(*text));
+    // The table came from a proc file system, which is mounted in this view.
+    EXPECT_TRUE(std::any_of(mounts.begin(), mounts.end(), [](const Mount& m) { return m.fileSystem == "proc"; }));
+    for (const Mount& m : mounts) EXPECT_TRUE(m.mountPoint.starts_with("/")) << m.mountPoint;
+
+    // "/" is listed exactly when it is the root of a mount, which a chroot's root is not.
+    struct statx root;
+    ASSERT_EQ(::statx(AT_FDCWD, "/", AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &root), 0);
+    if (root.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) {
+        const bool listed =
+            std::any_of(mounts.begin(), mounts.end(), [](const Mount& m) { return m.mountPoint == "/"; });
+        EXPECT_EQ(listed, (root.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0);
+    }
 }
 
 TEST(MountTableTest, OffDiskFileSystemsAreInMemoryKernelOrNetworkOnes)

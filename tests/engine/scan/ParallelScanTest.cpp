@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "scan/BulkScanner.h"
@@ -212,6 +213,50 @@ TEST(ParallelScanTest, AStopDuringTheScanKeepsTheFolderBeingListedAndNothingAfte
     EXPECT_EQ(r.root->size(), file);
 }
 
+TEST(ParallelScanTest, ADeepChainReportsProgressAndStopsWhereAsked)
+{
+    // Below the longest path the system opens, folders are listed by one worker, one after another: it
+    // must still report progress between them and stop between them.
+    TempTree t(testing::inMemoryBase());
+    const std::string component(60, 'c');
+    const int levels = 3000;
+    const int stopLevel = 2000;
+    ino_t stopAt = 0;
+    std::int64_t bytesAboveStop = 0;
+    std::int64_t bytes = 0;
+    t.chain("base", levels, component, [&](int fd, int level) {
+        for (int i = 0; i < 6; ++i) bytes += TempTree::fileAt(fd, "f" + std::to_string(i), i == 0 ? 4096 : 0);
+        if (level == stopLevel) {
+            struct stat st;
+            ASSERT_EQ(::fstat(fd, &st), 0);
+            stopAt = st.st_ino;
+            bytesAboveStop = bytes;
+        }
+    });
+    ProgressLog log;
+    const auto whole = ParallelScan::scan(t.at("base"), std::nullopt, log.callback());
+    EXPECT_EQ(whole.stats, (ScanStats{6 * (levels + 1), levels + 1, 0, bytes}));
+    ASSERT_FALSE(log.files.empty());
+    EXPECT_GE(log.files.front(), ParallelScan::kProgressInterval);
+    EXPECT_LE(log.files.back(), 6 * (levels + 1));
+
+    StopInside::source = std::stop_source();
+    StopInside::at = stopAt;
+    const BulkReadFunction previous = setBulkReadForTesting(&StopInside::read);
+    const auto stopped = ParallelScan::scan(t.at("base"), std::nullopt, {}, StopInside::source.get_token());
+    setBulkReadForTesting(previous);
+
+    // The folder being listed at the stop is listed whole; the one inside it stays unlisted, and the
+    // sizes still add up.
+    EXPECT_EQ(stopped.stats, (ScanStats{6 * (stopLevel + 1), stopLevel + 1, 0, bytesAboveStop}));
+    EXPECT_EQ(stopped.root->size(), bytesAboveStop);
+    const FileNode* n = stopped.root;
+    for (int level = 0; level <= stopLevel && n; ++level) n = n->child(component);
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(n->hasChildren());
+    EXPECT_EQ(n->size(), 0);
+}
+
 TEST(ParallelScanTest, BuildsTheSameTreeAsTheSequentialScanner)
 {
     TempTree t;
@@ -356,6 +401,7 @@ struct IndependentCount {
     std::int64_t files = 0;
     std::int64_t folders = 0;
     std::int64_t bytes = 0;
+    friend bool operator==(const IndependentCount&, const IndependentCount&) = default;
 };
 IndependentCount g_count;
 std::set<std::pair<dev_t, ino_t>> g_seen;
@@ -373,18 +419,32 @@ int countEntry(const char*, const struct stat* st, int type, struct FTW*)
     return 0;
 }
 
-TEST(ParallelScanTest, TotalMatchesAnIndependentCountOfARealSystemTree)
+std::optional<IndependentCount> countIndependently(const char* tree)
 {
-    const char* tree = "/usr";
     g_count = {};
     g_seen.clear();
-    ASSERT_EQ(::nftw(tree, countEntry, 64, FTW_PHYS), 0);
-    const auto r = ParallelScan::scan(tree);
-    EXPECT_EQ(r.stats.totalBytes, g_count.bytes);
-    EXPECT_EQ(r.stats.fileCount, g_count.files);
-    EXPECT_EQ(r.stats.directoryCount, g_count.folders);
-    EXPECT_EQ(r.stats.skippedCount, 0);
-    EXPECT_EQ(r.root->size(), r.stats.totalBytes);
+    if (::nftw(tree, countEntry, 64, FTW_PHYS) != 0) return std::nullopt;
+    return g_count;
+}
+
+TEST(ParallelScanTest, TotalMatchesAnIndependentCountOfARealSystemTree)
+{
+    // A live system tree changes while packages are installed: the scan is compared only with a count
+    // that came out the same before and after it.
+    const char* tree = "/usr";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::optional<IndependentCount> before = countIndependently(tree);
+        ASSERT_TRUE(before.has_value());
+        const auto r = ParallelScan::scan(tree);
+        if (countIndependently(tree) != before) continue;
+        EXPECT_EQ(r.stats.totalBytes, before->bytes);
+        EXPECT_EQ(r.stats.fileCount, before->files);
+        EXPECT_EQ(r.stats.directoryCount, before->folders);
+        EXPECT_EQ(r.stats.skippedCount, 0);
+        EXPECT_EQ(r.root->size(), r.stats.totalBytes);
+        return;
+    }
+    GTEST_SKIP() << tree << " changed during every one of five scans";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,6 +237,97 @@ TEST_P(TreeScannerTest, TreesDeeperThanTheLongestPathAreScannedWhole)
         EXPECT_NE(n->child("bottom.txt"), nullptr);
     }
     ASSERT_EQ(::chdir(cwd), 0);
+}
+
+// The lowest descriptor number free in this process: every lower one is open.
+int lowestFreeDescriptor()
+{
+    const int fd = ::dup(0);
+    ::close(fd);
+    return fd;
+}
+
+// Lowers the soft limit of open files for as long as it lives.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(int soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const rlimit lowered{static_cast<rlim_t>(soft), saved_.rlim_max};
+        ok_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    bool ok_ = false;
+};
+
+// A chain of `levels` folders of long names, far longer than the longest path the system opens, with a
+// file in every folder, allocated bytes in every hundredth and, beside every five-hundredth, a side
+// branch deeper than the folders a walk keeps open, so that the way back up leads through folders opened
+// again. Returns what a scan must count.
+ScanStats makeDeepChain(const TempTree& t, const std::string& relative, int levels, const std::string& component)
+{
+    ScanStats expected{0, 1, 0, 0};
+    t.chain(relative, levels, component, [&](int fd, int level) {
+        expected.totalBytes += TempTree::fileAt(fd, "f");
+        ++expected.fileCount;
+        if (level > 0) ++expected.directoryCount;
+        if (level % 100 == 0) {
+            expected.totalBytes += TempTree::fileAt(fd, "data", 4096);
+            ++expected.fileCount;
+        }
+        if (level % 500 != 0) return;
+        int side = ::dup(fd);
+        for (int i = 0; i < 24 && side >= 0; ++i) {
+            const char* name = i == 0 ? "side" : "s";
+            const int next = ::mkdirat(side, name, 0755) == 0 ? ::openat(side, name, O_RDONLY | O_DIRECTORY) : -1;
+            ::close(side);
+            side = next;
+            ++expected.directoryCount;
+        }
+        ASSERT_GE(side, 0);
+        expected.totalBytes += TempTree::fileAt(side, "bottom", 4096);
+        ++expected.fileCount;
+        ::close(side);
+    });
+    return expected;
+}
+
+TEST_P(TreeScannerTest, AChainDeeperThanTheLongestPathAndTheOpenFileLimitIsScannedWhole)
+{
+    TempTree t(testing::inMemoryBase());
+    const std::string component(60, 'n');
+    const int levels = 3000;
+    const ScanStats expected = makeDeepChain(t, "base", levels, component);
+
+    Outcome o;
+    ScanStats reference;
+    {
+        // Far fewer descriptors than the chain has levels.
+        const OpenFileLimit limit(lowestFreeDescriptor() + 64);
+        ASSERT_TRUE(limit.ok());
+        o = scan(t.at("base"));
+        reference = ReferenceScanner::scan(t.at("base"));
+    }
+    EXPECT_EQ(o.stats, expected);
+    EXPECT_EQ(reference, expected);
+    EXPECT_EQ(o.root->size(), expected.totalBytes);
+
+    // Every folder of the chain was listed and sums its children, down to the innermost one.
+    const FileNode* n = o.root;
+    for (int level = 0; level <= levels; ++level) {
+        ASSERT_TRUE(n->hasChildren()) << level;
+        std::int64_t total = 0;
+        for (const FileNode* c : n->children()) total += c->size();
+        ASSERT_EQ(n->size(), total) << level;
+        ASSERT_NE(n->child("f"), nullptr) << level;
+        if (level < levels) n = n->child(component);
+        ASSERT_NE(n, nullptr) << level;
+    }
+    EXPECT_EQ(n->children().size(), 3u);  // f, data and side
 }
 
 TEST_P(TreeScannerTest, AFolderThatCannotBeOpenedStaysAsAnEmptyLookingFolder)

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,10 +45,12 @@ void removeContents(int dirFD)
 
 }  // namespace
 
-TempTree::TempTree()
+TempTree::TempTree() : TempTree(std::string()) {}
+
+TempTree::TempTree(const std::string& under)
 {
     const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quarrow-test-XXXXXX";
+    std::string tmpl = (!under.empty() ? under : std::string(base && *base ? base : "/tmp")) + "/quarrow-test-XXXXXX";
     if (!::mkdtemp(tmpl.data())) fail("mkdtemp");
     char* real = ::realpath(tmpl.c_str(), nullptr);
     path_ = real ? real : tmpl;
@@ -101,11 +105,50 @@ void TempTree::chmod(const std::string& relative, mode_t mode) const
     if (::chmod(at(relative).c_str(), mode) != 0) fail("chmod " + relative);
 }
 
+void TempTree::chain(const std::string& relative, int levels, const std::string& component,
+                     const std::function<void(int fd, int level)>& atLevel) const
+{
+    mkdir(relative);
+    int fd = ::open(at(relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail("open " + relative);
+    for (int level = 0;; ++level) {
+        if (atLevel) atLevel(fd, level);
+        if (level == levels) break;
+        if (::mkdirat(fd, component.c_str(), 0755) != 0) fail("mkdir level " + std::to_string(level + 1));
+        const int next = ::openat(fd, component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        if (next < 0) fail("open level " + std::to_string(level + 1));
+        fd = next;
+    }
+    ::close(fd);
+}
+
+std::int64_t TempTree::fileAt(int dirFD, const std::string& name, std::int64_t bytes)
+{
+    const int fd = ::openat(dirFD, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("create " + name);
+    struct stat st;
+    if ((bytes > 0 && ::posix_fallocate(fd, 0, bytes) != 0) || ::fstat(fd, &st) != 0) {
+        ::close(fd);
+        fail("fallocate " + name);
+    }
+    ::close(fd);
+    return static_cast<std::int64_t>(st.st_blocks) * 512;
+}
+
 std::int64_t TempTree::allocated(const std::string& path)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) fail("lstat " + path);
     return static_cast<std::int64_t>(st.st_blocks) * 512;
+}
+
+std::string inMemoryBase()
+{
+    struct statfs fs;
+    if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::string();
 }
 
 void removeTree(const std::string& path)

@@ -452,4 +452,29 @@ TestCase {
         waitForToast("Permanently removed 1 items.")
         backToTheHomeFolder(window)
     }
+
+    // Return and Enter press the sheet's focused button, as Space does: Cancel closes, Move to Trash removes.
+    function test_9_returnAndEnterPressTheFocusedButton() {
+        const tabTo = name => {
+            for (let step = 0; step < 12 && !(window.activeFocusItem && window.activeFocusItem.objectName === name); ++step)
+                keyClick(Qt.Key_Tab)
+            compare(window.activeFocusItem.objectName, name)
+        }
+        window.requestActivate()
+        tryVerify(() => window.active)
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(sheetShown)
+        tabTo("removalSheetCancel")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !sheetShown())
+        verify(fixture.exists("Documents/a.txt"))
+
+        fixture.present(["Documents/a.txt"], "Delete 1 item")
+        tryVerify(sheetShown)
+        tabTo("removalSheetMoveToTrash")
+        keyClick(Qt.Key_Enter)
+        tryVerify(() => !sheetShown())
+        verify(!fixture.exists("Documents/a.txt"))
+        waitForToast("Moved 1 items to the Trash. Empty Trash later to reclaim space.")
+    }
 }

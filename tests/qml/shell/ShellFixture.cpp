@@ -2,9 +2,14 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QMetaObject>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "SyntheticTree.h"
@@ -121,11 +126,31 @@ bool ShellFixture::removeFolders(const QStringList& relativePaths)
     return removed;
 }
 
+bool ShellFixture::makeLatin1Folder(const QString& name)
+{
+    return ::mkdir((QFile::encodeName(homeDir_.path()) + '/' + name.toLatin1()).constData(), 0755) == 0;
+}
+
+bool ShellFixture::removeHome()
+{
+    // By bytes: QDir cannot name a folder whose name is not UTF-8.
+    std::error_code error;
+    std::filesystem::remove_all(QFile::encodeName(homeDir_.path()).toStdString(), error);
+    return !error;
+}
+
+QString ShellFixture::lastScanLatin1()
+{
+    std::lock_guard lock(mutex_);
+    return QString::fromLatin1(lastScanPath_.data(), qsizetype(lastScanPath_.size()));
+}
+
 ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelScan::Progress& progress)
 {
     qint64 trashBytes = 0, skipped = 0;
     {
         std::unique_lock lock(mutex_);
+        lastScanPath_ = path;
         progress_ = progress;
         if (hold_) {
             hold_ = false;

@@ -59,6 +59,15 @@ public:
     Q_INVOKABLE bool makeFolders(const QStringList& relativePaths);
     // Removes those folders, which must be empty.
     Q_INVOKABLE bool removeFolders(const QStringList& relativePaths);
+    // A folder in the home folder whose name is the Latin-1 bytes of `name`: not UTF-8 once a letter lies past
+    // ASCII.
+    Q_INVOKABLE bool makeLatin1Folder(const QString& name);
+    // Removes the home folder with all it holds, as on a first launch before anything made it; makeFolders()
+    // makes it again.
+    Q_INVOKABLE bool removeHome();
+    // The path the last scan was asked for, its bytes read as Latin-1, so that a byte that is not UTF-8 reads as
+    // the letter it stands for there; empty before any scan.
+    Q_INVOKABLE QString lastScanLatin1();
 
 signals:
     void probeCountChanged();
@@ -82,6 +91,7 @@ private:
     ParallelScan::Progress progress_;
     qint64 trashBytes_ = 0;
     qint64 skipped_ = 0;
+    std::string lastScanPath_;
     QStringList openedUrls_;
 
     std::unique_ptr<AppState> state_;

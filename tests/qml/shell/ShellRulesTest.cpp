@@ -8,13 +8,18 @@
 #include <QLocale>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
 
 #include "shell/AppIcon.h"
 #include "shell/ContinuousCorners.h"
+#include "shell/FolderChooserModel.h"
 #include "shell/Shell.h"
 
 using quarrow::Shell;
@@ -216,37 +221,102 @@ private slots:
         QVERIFY(quarrow::ContinuousCorners::path(QRectF(0, 0, 0, 10), 4).isEmpty());
     }
 
-    // The chooser's path bar: the root, then each folder down to the one shown, each with the path it leads to.
-    void folderChain_data()
+    // The chooser opens at the home folder; its path bar shows the root, then each folder down to the one shown,
+    // and each of them leads back to its folder.
+    void folderChooserChain_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("paths");
-        QTest::newRow("root") << "/" << QStringList{"/"} << QStringList{"/"};
-        QTest::newRow("home") << "/home/ann" << QStringList{"/", "home", "ann"}
+        QTest::newRow("root") << QByteArray("/") << QStringList{"/"} << QStringList{"/"};
+        QTest::newRow("home") << QByteArray("/home/ann") << QStringList{"/", "home", "ann"}
                               << QStringList{"/", "/home", "/home/ann"};
-        QTest::newRow("trailing and doubled slashes") << "/home//ann/" << QStringList{"/", "home", "ann"}
-                                                      << QStringList{"/", "/home", "/home/ann"};
-        QTest::newRow("spaces and odd names") << "/Users/a b/#1 ?" << QStringList{"/", "Users", "a b", "#1 ?"}
-                                              << QStringList{"/", "/Users", "/Users/a b", "/Users/a b/#1 ?"};
-        QTest::newRow("not absolute") << "home/ann" << QStringList{} << QStringList{};
-        QTest::newRow("empty") << "" << QStringList{} << QStringList{};
+        QTest::newRow("trailing and doubled slashes")
+            << QByteArray("/home//ann/") << QStringList{"/", "home", "ann"} << QStringList{"/", "/home", "/home/ann"};
+        QTest::newRow("spaces and odd names")
+            << QByteArray("/Users/a b/#1 ?") << QStringList{"/", "Users", "a b", "#1 ?"}
+            << QStringList{"/", "/Users", "/Users/a b", "/Users/a b/#1 ?"};
+        QTest::newRow("not UTF-8") << QByteArray("/home/caf\xe9") << QStringList{"/", "home", "caf\uFFFD"}
+                                   << QStringList{"/", "/home", "/home/caf\uFFFD"};
+        QTest::newRow("not absolute") << QByteArray("home/ann") << QStringList{"/"} << QStringList{"/"};
     }
 
-    void folderChain()
+    void folderChooserChain()
     {
-        QFETCH(QString, path);
+        QFETCH(QByteArray, home);
         QFETCH(QStringList, names);
         QFETCH(QStringList, paths);
-        QStringList gotNames, gotPaths;
-        for (const QVariant& entry : Shell::folderChain(path)) {
+        const QByteArray saved = qgetenv("HOME");
+        qputenv("HOME", home);
+        quarrow::FolderChooserModel chooser;
+        chooser.showHome();
+        qputenv("HOME", saved);
+        QStringList gotNames;
+        for (const QVariant& entry : chooser.chain())
             gotNames << entry.toMap().value(QStringLiteral("name")).toString();
-            gotPaths << entry.toMap().value(QStringLiteral("path")).toString();
-        }
         QCOMPARE(gotNames, names);
-        QCOMPARE(gotPaths, paths);
-        // Every step is a folder the chooser can go to and read back as the same path.
-        for (const QString& step : gotPaths) QCOMPARE(Shell::localPath(Shell::fileUrl(step)), step);
+        QCOMPARE(chooser.shownPath(), paths.constLast());
+        for (int i = int(paths.size()) - 1; i >= 0; --i) {
+            chooser.goToCrumb(i);
+            QCOMPARE(chooser.shownPath(), paths[i]);
+        }
+    }
+
+    // Subfolders in name order whatever their case, hidden ones left out, each entered and scanned by the bytes
+    // of its name.
+    void folderChooserGoesByBytes()
+    {
+        QTemporaryDir home;
+        const QByteArray root = QFile::encodeName(home.path());
+        for (const QByteArray name :
+             {"Documents", "music", "Pictures", ".hidden", "caf\xe9", "caf\xe9/inner", "elsewhere"})
+            QVERIFY(::mkdir((root + '/' + name).constData(), 0755) == 0);
+        QVERIFY(QFile((root + "/notes.txt")).open(QIODevice::WriteOnly));
+        QVERIFY(::symlink((root + "/elsewhere").constData(), (root + "/linked").constData()) == 0);
+
+        const QByteArray saved = qgetenv("HOME");
+        qputenv("HOME", root);
+        quarrow::FolderChooserModel chooser;
+        chooser.showHome();
+        qputenv("HOME", saved);
+        QStringList names;
+        for (int row = 0; row < chooser.count(); ++row)
+            names << chooser.data(chooser.index(row), quarrow::FolderChooserModel::FileNameRole).toString();
+        QCOMPARE(names, (QStringList{"caf\uFFFD", "Documents", "elsewhere", "linked", "music", "Pictures"}));
+        QCOMPARE(chooser.selectedIndex(), -1);
+        QCOMPARE(chooser.scanPathBytes(), root.toStdString());
+
+        chooser.select(0);
+        QCOMPARE(chooser.scanPathBytes(), (root + "/caf\xe9").toStdString());
+        chooser.enter(0);
+        QCOMPARE(chooser.shown(), (root + "/caf\xe9").toStdString());
+        QCOMPARE(chooser.selectedIndex(), -1);
+        QCOMPARE(chooser.count(), 1);
+        chooser.select(5);
+        QCOMPARE(chooser.scanPathBytes(), (root + "/caf\xe9/inner").toStdString());
+        chooser.goUp();
+        QCOMPARE(chooser.shown(), root.toStdString());
+        QCOMPARE(chooser.selectedIndex(), -1);
+    }
+
+    // What the desktop's own chooser returns, as the bytes of a path.
+    void folderChooserLocationBytes_data()
+    {
+        QTest::addColumn<QUrl>("location");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("UTF-8") << QUrl::fromLocalFile(QStringLiteral("/home/café")) << QByteArray("/home/caf\xc3\xa9");
+        QTest::newRow("not UTF-8") << QUrl(QStringLiteral("file:///home/caf%E9")) << QByteArray("/home/caf\xe9");
+        QTest::newRow("spaces and signs")
+            << QUrl::fromLocalFile(QStringLiteral("/a b/#1 ?%")) << QByteArray("/a b/#1 ?%");
+        QTest::newRow("not a file") << QUrl(QStringLiteral("https://example.com/x")) << QByteArray();
+        QTest::newRow("nothing") << QUrl() << QByteArray();
+    }
+
+    void folderChooserLocationBytes()
+    {
+        QFETCH(QUrl, location);
+        QFETCH(QByteArray, path);
+        QCOMPARE(quarrow::FolderChooserModel::localPathBytes(location), path.toStdString());
     }
 
     // The shortcut texts the menus show, whichever way a command gives its shortcut.

@@ -238,5 +238,23 @@ Item {
             verify(walked.indexOf(link) >= 0)
             verify(walked.indexOf(rescan) > walked.indexOf(link))
         }
+
+        // Return and Enter press the focused section row, as Space does.
+        function test_9_returnAndEnterChooseTheFocusedRow_data() {
+            return [{ tag: "Return", key: Qt.Key_Return, section: "Browse" },
+                    { tag: "Enter", key: Qt.Key_Enter, section: "Large Files" }]
+        }
+
+        function test_9_returnAndEnterChooseTheFocusedRow(data) {
+            const small = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            scanHome(0, 0)
+            const button = findChild(findChild(small, "navRow_" + data.section), "navButton")
+            for (let step = 0; step < 40 && window.Window.window.activeFocusItem !== button; ++step)
+                keyClick(Qt.Key_Tab)
+            compare(window.Window.window.activeFocusItem, button)
+            verify(AppState.section !== data.section)
+            keyClick(data.key)
+            compare(AppState.section, data.section)
+        }
     }
 }

@@ -120,6 +120,11 @@ Item {
             return null
         }
 
+        // The user's pause after a click that changed the listing, before the next click counts.
+        function settle() {
+            wait(Qt.styleHints.mouseDoubleClickInterval + 20)
+        }
+
         // Each case drives the chooser as a user does, from the card to "Scan" (a click, or Return), and names
         // the folder that must be scanned, relative to the home folder.
         function test_5_folderChooserScansWhatTheUserChose_data() {
@@ -129,7 +134,7 @@ Item {
                 { tag: "into a folder by double click", steps: [["double", "Documents"], ["scan"]], scanned: "/Documents" },
                 { tag: "a folder selected by a click", steps: [["click", "Music"], ["scan"]], scanned: "/Music" },
                 { tag: "selected inside a folder entered",
-                  steps: [["double", "Documents"], ["click", "Reports"], ["scan"]], scanned: "/Documents/Reports" },
+                  steps: [["double", "Documents"], ["settle"], ["click", "Reports"], ["scan"]], scanned: "/Documents/Reports" },
                 { tag: "a click below the folders clears the selection",
                   steps: [["click", "Music"], ["empty"], ["scan"]], scanned: "" },
                 { tag: "keys: select, go in, Return",
@@ -144,7 +149,8 @@ Item {
                           ["key", Qt.Key_Backspace], ["shown", ""], ["key", Qt.Key_Return]],
                   scanned: "" },
                 { tag: "back up by the path bar",
-                  steps: [["double", "Documents"], ["double", "Reports"], ["crumb", "Documents"], ["scan"]],
+                  steps: [["double", "Documents"], ["settle"], ["double", "Reports"], ["settle"], ["crumb", "Documents"],
+                          ["scan"]],
                   scanned: "/Documents" },
                 // The rows move under the selection while the chooser is open; the selection stays with its folder.
                 { tag: "a folder appears above the selection",
@@ -168,6 +174,8 @@ Item {
                 const [what, arg] = step
                 if (what === "click") {
                     mouseClick(row(chooser, arg))
+                } else if (what === "settle") {
+                    settle()
                 } else if (what === "double") {
                     mouseDoubleClickSequence(row(chooser, arg))
                 } else if (what === "empty") {
@@ -226,6 +234,122 @@ Item {
             compare(chooser.selectedPath, "")
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
+        }
+
+        // A folder whose name is not UTF-8 is listed among the others, entered, and scanned by its own bytes.
+        function test_5_folderChooserGoesIntoANameThatIsNotUtf8() {
+            verify(fixture.makeFolders(["Documents/Reports"]))
+            verify(fixture.makeLatin1Folder("Zoë"))
+            verify(fixture.makeLatin1Folder("Zoë/Inside"))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
+            fixture.holdNextScan()
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(view, fixture.home)
+            row(chooser, "Documents")
+            mouseDoubleClickSequence(row(chooser, "Zo\uFFFD"))
+            tryCompare(chooser, "shownPath", fixture.home + "/Zo\uFFFD")
+            settle()
+            mouseClick(row(chooser, "Inside"))
+            mouseClick(findChild(chooser.contentItem, "chooserScan"))
+            compare(AppState.phase, "scanning")
+            tryVerify(() => fixture.lastScanLatin1() === fixture.home + "/Zoë/Inside", 2000, fixture.lastScanLatin1())
+            fixture.releaseScan()
+            tryCompare(AppState, "phase", "done", 5000)
+            verify(fixture.removeHome())
+        }
+
+        // The home folder did not exist when the screen was made, and was made before the chooser opened: the
+        // chooser lists the home folder's own folders and scans the one picked there.
+        function test_5_folderChooserAtAHomeMadeAfterLaunch() {
+            verify(fixture.removeHome())
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
+            waitForRendering(view, 1000)
+            verify(fixture.makeFolders(["Music", "Pictures"]))
+            fixture.holdNextScan()
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(view, fixture.home)
+            row(chooser, "Pictures")
+            compare(findChild(chooser.contentItem, "chooserList").count, 2)
+            mouseClick(row(chooser, "Music"))
+            mouseClick(findChild(chooser.contentItem, "chooserScan"))
+            compare(AppState.phase, "scanning")
+            compare(AppState.scanPath, fixture.home + "/Music")
+            fixture.releaseScan()
+            tryCompare(AppState, "phase", "done", 5000)
+        }
+
+        // A double click enters a folder once: the clicks that follow at once, aimed at what was there before,
+        // do nothing, in the list and on the path bar alike; after the pause they count again.
+        function test_5_folderChooserDoubleClickActsOnce() {
+            const longName = "A folder with a name long enough to push the path bar past its width"
+            verify(fixture.makeFolders([longName + "/" + longName, longName + "/B/C"]))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(view, fixture.home)
+            const list = findChild(chooser.contentItem, "chooserList")
+            const first = row(chooser, longName)
+            compare(first.index, 0)
+            const x = first.width / 2, y = first.height / 2
+            mouseDoubleClickSequence(first, x, y)
+            tryCompare(chooser, "shownPath", fixture.home + "/" + longName)
+            // The same row of the new listing lies under the pointer.
+            verify(row(chooser, longName).index === 0)
+            mouseClick(list, x + 4, y + 4)
+            compare(chooser.selectedIndex, -1)
+            mouseDoubleClickSequence(list, x + 4, y + 4)
+            compare(chooser.shownPath, fixture.home + "/" + longName)
+            settle()
+            mouseClick(list, x + 4, y + 4)
+            compare(chooser.selectedIndex, 0)
+
+            // Down to C, where the path is wider than its bar; a double click on B there goes up to B, once,
+            // though the path moves under the pointer after the first click.
+            settle()
+            mouseDoubleClickSequence(row(chooser, "B"))
+            tryCompare(chooser, "shownPath", fixture.home + "/" + longName + "/B")
+            settle()
+            mouseDoubleClickSequence(row(chooser, "C"))
+            tryCompare(chooser, "shownPath", fixture.home + "/" + longName + "/B/C")
+            settle()
+            const bar = findChild(chooser.contentItem, "chooserPathBar")
+            verify(bar.contentItem.width > bar.width)
+            // The two clicks as they come from a hand, with the path laid out again between them.
+            const crumb = pathComponent(chooser, "B")
+            const at = crumb.mapToItem(bar, crumb.width / 2, crumb.height / 2)
+            mouseClick(bar, at.x, at.y)
+            tryCompare(chooser, "shownPath", fixture.home + "/" + longName + "/B")
+            waitForItemPolished(bar.contentItem)
+            wait(20)
+            mouseClick(bar, at.x, at.y)
+            settle()
+            compare(chooser.shownPath, fixture.home + "/" + longName + "/B")
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+        }
+
+        // A current folder whose name is longer than the path bar keeps both its ends in sight.
+        function test_5_folderChooserShortensALongNameInTheMiddle() {
+            const longName = "Start of a very long folder name " + "that goes on and on ".repeat(8) + "and its end"
+            verify(fixture.makeFolders([longName]))
+            const view = createTemporaryObject(welcomeView, window, { width: 1100, height: 720 })
+            mouseClick(findChild(view, "chooseFolderCard"))
+            const chooser = chooserAt(view, fixture.home)
+            mouseDoubleClickSequence(row(chooser, longName))
+            tryCompare(chooser, "shownPath", fixture.home + "/" + longName)
+            const bar = findChild(chooser.contentItem, "chooserPathBar")
+            const button = pathComponent(chooser, longName)
+            const text = findChild(button, "pathComponentText")
+            waitForItemPolished(bar.contentItem)
+            verify(text.truncated)
+            const start = text.mapToItem(bar, 0, 0).x
+            verify(start >= 0, "the name starts " + start + " before the bar")
+            verify(start + text.width <= bar.width + 0.5, "the name ends past the bar")
+            verify(text.width > bar.width / 2)
+            waitForRendering(view, 1000)
+            grabImage(window).save(fixture.artefactDir + "/folder-chooser-long-name.png")
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            verify(fixture.removeFolders([longName]))
         }
 
         function test_5_folderChooserLooksLikeTheApplication() {
@@ -362,6 +486,9 @@ Item {
                 verify(names.indexOf(name) >= 0, name + " is never reached: " + names)
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
+            // Cancelled, the chooser gives the focus back to the card that opened it, ring and all.
+            compare(focused(), expected[1])
+            compare(ringOf(expected[1]).visible, true)
             // A click gives the focus without a ring.
             const card = expected[1]
             mouseClick(card)
@@ -372,6 +499,60 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(chooser, "visible", false)
             compare(ringOf(card).visible, false)
+            compare(focused(), card)
+        }
+
+        // Return and Enter press the focused button, Space's habit: "Scan my disk", the "Choose a folder" card,
+        // and in the chooser the button that has the focus, Cancel included, rather than "Scan".
+        function test_8_returnAndEnterPressTheFocusedButton_data() {
+            return [{ tag: "Return", key: Qt.Key_Return }, { tag: "Enter", key: Qt.Key_Enter }]
+        }
+
+        function test_8_returnAndEnterPressTheFocusedButton(data) {
+            verify(fixture.makeFolders(["Documents"]))
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            AppState.clearToast()
+            const root = createTemporaryObject(contentView, window, { width: 1100, height: 720 })
+            const tabTo = name => {
+                for (let step = 0; step < 20 && !(focused() && focused().objectName === name); ++step)
+                    keyClick(Qt.Key_Tab)
+                compare(focused().objectName, name)
+                return focused()
+            }
+            const card = tabTo("chooseFolderCard")
+            keyClick(data.key)
+            const chooser = findChild(root, "folderChooser")
+            tryCompare(chooser, "opened", true)
+            tabTo("chooserCancel")
+            keyClick(data.key)
+            tryCompare(chooser, "visible", false)
+            compare(AppState.phase, "welcome")
+            compare(focused(), card)
+            compare(ringOf(card).visible, true)
+
+            fixture.setDiskAccess(false)
+            tabTo("scanDiskButton")
+            keyClick(data.key)
+            compare(AppState.phase, "diskAccess")
+            AppState.leaveDiskAccess()
+            fixture.setDiskAccess(true)
+
+            fixture.failNextScan()
+            AppState.startScan(fixture.home)
+            tryCompare(AppState, "phase", "welcome", 5000)
+            tabTo("chooseFolderCard")
+            keyClick(data.key)
+            const again = findChild(root, "folderChooser")
+            tryCompare(again, "opened", true)
+            fixture.holdNextScan()
+            tabTo("chooserScan")
+            keyClick(data.key)
+            compare(AppState.phase, "scanning")
+            compare(AppState.scanPath, fixture.home)
+            fixture.releaseScan()
+            tryCompare(AppState, "phase", "done", 5000)
         }
 
         function test_6_theMapStandsStill() {

@@ -289,6 +289,9 @@ TestCase {
         ]
     }
     function test_8_aDoubleClickOnAFolderOpensItOnce(data) {
+        // The long listing the test before left may still be building its rows past the screen's end; the
+        // toolkit warns when a listing changes under rows it is still building.
+        wait(250)
         mouseClick(crumb(0))
         for (const name of data.path)
             clickRow(name)

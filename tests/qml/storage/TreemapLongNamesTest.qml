@@ -209,8 +209,12 @@ TestCase {
             // The name ends before the size text begins, and the row still ends inside the bar.
             verify(name.mapToItem(bar, name.width, 0).x <= sizeText.mapToItem(bar, 0, 0).x + 1, label)
             verify(close.mapToItem(bar, close.width, 0).x <= bar.width - 16 + 1, label + "the buttons run past the bar")
+            // Where the share gives way, the bytes stay whole.
+            compare(sizeText.truncated, false, label + "the size shows " + sizeText.text)
+            verify(sizeText.text.startsWith("42.0 MB"), label + "the size shows " + sizeText.text)
             save("treemap-long-name-detail-" + size[0])
             if (size[0] > minimumWidth) {
+                compare(sizeText.text, sizeText.full, label + "the share is shown")
                 compare(name.truncated, false, label + "the whole name fits")
                 compare(sizeText.truncated, false, label + "the whole size fits")
             }
