@@ -18,10 +18,7 @@ namespace quarrow::testing {
 
 ShellFixture::ShellFixture()
 {
-    // The product takes the home folder from the platform; the tests give it one of their own.
-    qputenv("HOME", homeDir_.path().toUtf8());
-    qunsetenv("XDG_DATA_HOME");
-    AppState::Environment environment = AppState::Environment::system();
+    AppState::Environment environment = ScreenFixture::environment();
     environment.diskAccessConfirmed = [this] {
         ++probeCount_;
         QMetaObject::invokeMethod(this, &ShellFixture::probeCountChanged, Qt::QueuedConnection);
@@ -31,8 +28,7 @@ ShellFixture::ShellFixture()
     environment.scan = [this](const std::string& path, const ParallelScan::Progress& progress, std::stop_token) {
         return scan(path, progress);
     };
-    state_ = std::make_unique<AppState>(std::move(environment));
-    AppState::setQmlInstance(state_.get());
+    start(std::move(environment));
 }
 
 ShellFixture::~ShellFixture()
@@ -40,10 +36,8 @@ ShellFixture::~ShellFixture()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("trash"));
     releaseScan();
-    state_.reset();
+    stop();
 }
-
-QString ShellFixture::home() const { return homeDir_.path(); }
 
 void ShellFixture::recordOpenedUrls(bool desktopKnowsTrash)
 {
@@ -57,19 +51,12 @@ void ShellFixture::recordOpenedUrls(bool desktopKnowsTrash)
 
 void ShellFixture::urlOpened(const QUrl& url) { openedUrls_ << url.toString(); }
 
-QString ShellFixture::artefactDir() const
-{
-    const QString dir = QStringLiteral(QUARROW_SCREEN_ARTEFACTS);
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void ShellFixture::setDiskAccess(bool granted) { granted_ = granted; }
 
 void ShellFixture::setVolume(qint64 total, qint64 free)
 {
     volume_ = platform::VolumeCapacity{total, free};
-    state_->refreshVolumeInfo();
+    state().refreshVolumeInfo();
 }
 
 void ShellFixture::prepareScan(qint64 trashBytes, qint64 skipped)
@@ -115,27 +102,29 @@ void ShellFixture::releaseScan()
 bool ShellFixture::makeFolders(const QStringList& relativePaths)
 {
     bool made = true;
-    for (const QString& path : relativePaths) made = QDir(homeDir_.path()).mkpath(path) && made;
+    for (const QString& path : relativePaths)
+        made = QDir(home()).mkpath(path) && made;
     return made;
 }
 
 bool ShellFixture::removeFolders(const QStringList& relativePaths)
 {
     bool removed = true;
-    for (const QString& path : relativePaths) removed = QDir(homeDir_.path()).rmdir(path) && removed;
+    for (const QString& path : relativePaths)
+        removed = QDir(home()).rmdir(path) && removed;
     return removed;
 }
 
 bool ShellFixture::makeLatin1Folder(const QString& name)
 {
-    return ::mkdir((QFile::encodeName(homeDir_.path()) + '/' + name.toLatin1()).constData(), 0755) == 0;
+    return ::mkdir((QFile::encodeName(home()) + '/' + name.toLatin1()).constData(), 0755) == 0;
 }
 
 bool ShellFixture::removeHome()
 {
     // By bytes: QDir cannot name a folder whose name is not UTF-8.
     std::error_code error;
-    std::filesystem::remove_all(QFile::encodeName(homeDir_.path()).toStdString(), error);
+    std::filesystem::remove_all(QFile::encodeName(home()).toStdString(), error);
     return !error;
 }
 
@@ -169,14 +158,10 @@ ParallelScan::Result ShellFixture::scan(const std::string& path, const ParallelS
     if (trashBytes > 0)
         layout.children.push_back(
             dir(".local", {dir("share", {dir("Trash", {dir("files", {file("old.dmg", trashBytes)})})})}));
-    SyntheticTree built = SyntheticTree::build(layout);
-    ParallelScan::Result result;
-    result.tree = built.tree;
-    result.root = built.root;
+    ParallelScan::Result result = scanResult(SyntheticTree::build(layout));
     result.stats.fileCount = trashBytes > 0 ? 3 : 2;
     result.stats.directoryCount = trashBytes > 0 ? 6 : 2;
     result.stats.skippedCount = skipped;
-    result.stats.totalBytes = built.root->size();
     return result;
 }
 

@@ -1,28 +1,26 @@
-// What the shell's screen tests control: the application state with a scanner, a privilege probe and volume
-// figures of the test's choosing, a home folder of its own, and where rendered screens are kept.
+// What the shell's screen tests control, beyond what every screen's fixture does: a scanner, a privilege probe
+// and volume figures of the test's choosing, the locations opened on the desktop, and real folders in the home
+// folder for what reads the file system itself.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
-#include "state/AppState.h"
+#include "ScreenFixture.h"
 #include "scan/ParallelScan.h"
 
 namespace quarrow::testing {
 
-class ShellFixture : public QObject {
+class ShellFixture : public ScreenFixture {
     Q_OBJECT
-    Q_PROPERTY(QString home READ home CONSTANT)
-    Q_PROPERTY(QString artefactDir READ artefactDir CONSTANT)
     Q_PROPERTY(int probeCount READ probeCount NOTIFY probeCountChanged)
     // What the application asked the desktop to open since recordOpenedUrls().
     Q_PROPERTY(QStringList openedUrls READ openedUrls)
@@ -31,12 +29,8 @@ public:
     ShellFixture();
     ~ShellFixture() override;
 
-    QString home() const;
-    QString artefactDir() const;
     int probeCount() const { return probeCount_.load(); }
     QStringList openedUrls() const { return openedUrls_; }
-
-    AppState& state() { return *state_; }
 
     // What the privilege probe answers from now on.
     Q_INVOKABLE void setDiskAccess(bool granted);
@@ -78,7 +72,6 @@ private slots:
 private:
     ParallelScan::Result scan(const std::string& path, const ParallelScan::Progress& progress);
 
-    QTemporaryDir homeDir_;
     std::atomic<bool> granted_{true};
     std::atomic<int> probeCount_{0};
     std::optional<platform::VolumeCapacity> volume_;
@@ -93,8 +86,6 @@ private:
     qint64 skipped_ = 0;
     std::string lastScanPath_;
     QStringList openedUrls_;
-
-    std::unique_ptr<AppState> state_;
 };
 
 }  // namespace quarrow::testing
