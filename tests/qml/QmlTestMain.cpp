@@ -1,10 +1,7 @@
 // Runs the Qt Quick Tests against the product's own QML module and one application state, recording every
 // QML warning so that a test can require none.
-#include <QDir>
-#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -12,6 +9,7 @@
 #include <memory>
 
 #include "QuarrowApp.h"
+#include "ScreenFixture.h"
 #include "removal/RemovalBatch.h"
 
 Q_IMPORT_QML_PLUGIN(QuarrowPlugin)
@@ -33,25 +31,31 @@ void recordQmlMessages(QtMsgType type, const QMessageLogContext& context, const 
 
 }  // namespace
 
-// What the tests read: the warnings so far, a temporary home folder with a few files, and a folder for the
-// rendered images kept for review.
-class TestSupport : public QObject {
+// What the tests read, beyond what every screen's fixture gives: the warnings so far, the application's windows
+// and its requests to quit, and a removal to the Trash as the sheet makes it. The application runs on the
+// platform's own environment over a home folder with a file in it and one in its Trash.
+class TestSupport : public quarrow::testing::ScreenFixture {
     Q_OBJECT
-    Q_PROPERTY(QString home READ home CONSTANT)
-    Q_PROPERTY(QString artefacts READ artefacts CONSTANT)
     Q_PROPERTY(int quitRequests READ quitRequests NOTIFY quitRequestsChanged)
     // The windows the application has made and not yet thrown away.
     Q_PROPERTY(int windowCount READ applicationWindows NOTIFY windowCountChanged)
 
 public:
-    TestSupport(QString home, quarrow::QuarrowApp& app) : home_(std::move(home)), app_(app)
+    TestSupport()
     {
+        for (const char* name : {"Documents/a.txt", ".local/share/Trash/files/b.zip"})
+            tempHome().file(name, 20000);
+        start(quarrow::AppState::Environment::system());
         // Quitting would end the test run; the tests see that it was asked for.
-        app_.setQuitHandler([this] {
+        app().setQuitHandler([this] {
             ++quitRequests_;
             emit quitRequestsChanged();
         });
-        connect(&app_.engine(), &QQmlApplicationEngine::objectCreated, this, &TestSupport::followWindows);
+        connect(&app().engine(), &QQmlApplicationEngine::objectCreated, this, &TestSupport::followWindows);
+        // Windows the application opens itself come from its own engine.
+        connect(&app().engine(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& warning : warnings) recorded.append(warning.toString());
+        });
     }
     void followWindows(QObject* window)
     {
@@ -60,21 +64,19 @@ public:
         emit windowCountChanged();
     }
     int quitRequests() const { return quitRequests_; }
-    QString home() const { return home_; }
-    QString artefacts() const { return QStringLiteral(QUARROW_QML_ARTEFACTS); }
     Q_INVOKABLE QStringList warnings() const { return recorded; }
     Q_INVOKABLE void clearWarnings() { recorded.clear(); }
     // Whether QML's singletons are the application's own objects, not copies QML made for itself.
-    Q_INVOKABLE bool isTheApplication(QObject* app, QObject* state) const
+    Q_INVOKABLE bool isTheApplication(QObject* app, QObject* state)
     {
-        return app == &app_ && state == &app_.state();
+        return app == &this->app() && state == &this->app().state();
     }
-    Q_INVOKABLE int applicationWindows() const { return int(app_.engine().rootObjects().size()); }
+    Q_INVOKABLE int applicationWindows() { return int(app().engine().rootObjects().size()); }
     // The application's own windows still open, newest last.
-    Q_INVOKABLE QList<QObject*> openApplicationWindows() const
+    Q_INVOKABLE QList<QObject*> openApplicationWindows()
     {
         QList<QObject*> open;
-        for (QObject* root : app_.engine().rootObjects())
+        for (QObject* root : app().engine().rootObjects())
             if (auto* window = qobject_cast<QWindow*>(root); window && window->isVisible()) open.append(window);
         return open;
     }
@@ -84,20 +86,17 @@ public:
     {
         const quarrow::RemovalBatch::Result result = quarrow::RemovalBatch::perform(
             {quarrow::RemovalBatch::Target(path.toStdString(), false, {})}, quarrow::RemovalBatch::Method::trash);
-        app_.state().applyRemoval(result.removedPaths, true);
-        app_.state().showToast(QStringLiteral("Moved %1 items to the Trash. Empty Trash later to reclaim space.")
-                                   .arg(result.removedPaths.size()),
-                               result.trashedItems);
+        state().applyRemoval(result.removedPaths, true);
+        state().showToast(QStringLiteral("Moved %1 items to the Trash. Empty Trash later to reclaim space.")
+                              .arg(result.removedPaths.size()),
+                          result.trashedItems);
     }
-    Q_INVOKABLE bool exists(const QString& path) const { return QFileInfo::exists(path); }
 
 signals:
     void quitRequestsChanged();
     void windowCountChanged();
 
 private:
-    QString home_;
-    quarrow::QuarrowApp& app_;
     int quitRequests_ = 0;
 };
 
@@ -108,24 +107,7 @@ public slots:
     void applicationAvailable()
     {
         quarrow::QuarrowApp::prepareStyle();
-
-        const QString home = homeFolder_.path() + QStringLiteral("/home");
-        QDir().mkpath(home + QStringLiteral("/Documents"));
-        QDir().mkpath(home + QStringLiteral("/.local/share/Trash/files"));
-        for (const char* name : {"/Documents/a.txt", "/.local/share/Trash/files/b.zip"}) {
-            QFile file(home + QLatin1StringView(name));
-            if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(20000, 'x'));
-        }
-        qputenv("HOME", home.toUtf8());
-        qunsetenv("XDG_DATA_HOME");  // the Trash is the test home's own
-        QDir().mkpath(QStringLiteral(QUARROW_QML_ARTEFACTS));
-
-        app_ = std::make_unique<quarrow::QuarrowApp>(quarrow::AppState::Environment::system());
-        support_ = std::make_unique<TestSupport>(home, *app_);
-        // Windows the application opens itself come from its own engine.
-        connect(&app_->engine(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
-            for (const QQmlError& warning : warnings) recorded.append(warning.toString());
-        });
+        support_ = std::make_unique<TestSupport>();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
@@ -139,15 +121,9 @@ public slots:
         });
     }
 
-    void cleanupTestCase()
-    {
-        support_.reset();
-        app_.reset();
-    }
+    void cleanupTestCase() { support_.reset(); }
 
 private:
-    QTemporaryDir homeFolder_;
-    std::unique_ptr<quarrow::QuarrowApp> app_;
     std::unique_ptr<TestSupport> support_;
 };
 

@@ -38,7 +38,7 @@ TestCase {
 
     function render(name) {
         const image = grabImage(window.contentItem)
-        image.save(testSupport.artefacts + "/" + name + ".png")
+        image.save(testSupport.artefactDir + "/" + name + ".png")
     }
 
     function initTestCase() {
@@ -114,7 +114,7 @@ TestCase {
         const field = image.pixel(point.x, point.y)
         for (const name of names)
             verify(contrast(field, name.color) >= 4.5, name.text + ": " + name.color + " on " + field)
-        image.save(testSupport.artefacts + "/folder-chooser.png")
+        image.save(testSupport.artefactDir + "/folder-chooser.png")
         keyClick(Qt.Key_Escape)
         tryCompare(chooser, "visible", false)
         compare(AppState.phase, "welcome")
@@ -286,7 +286,7 @@ TestCase {
         verify(Qt.colorEqual(findChild(updates, "menuItemHighlight").color, UI.accent))
         verify(Qt.colorEqual(findChild(updates, "menuItemText").color, "white"))
         waitForRendering(rootItem())
-        grabImage(rootItem()).save(testSupport.artefacts + "/menu-application.png")
+        grabImage(rootItem()).save(testSupport.artefactDir + "/menu-application.png")
         keyClick(Qt.Key_Escape)
         tryCompare(application, "visible", false)
 
@@ -295,7 +295,7 @@ TestCase {
         compare(findChild(menuItem(file, "New Window"), "menuItemShortcut").text, "Ctrl+N")
         compare(findChild(menuItem(file, "Close Window"), "menuItemShortcut").text, "Ctrl+W")
         waitForRendering(rootItem())
-        grabImage(rootItem()).save(testSupport.artefacts + "/menu-file.png")
+        grabImage(rootItem()).save(testSupport.artefactDir + "/menu-file.png")
         keyClick(Qt.Key_Escape)
         tryCompare(file, "visible", false)
         compare(testSupport.warnings(), [])
@@ -418,7 +418,7 @@ TestCase {
         verify(QuarrowApp.version !== "")
         verify(findChild(about.contentItem, "aboutCopyright").text.startsWith("Copyright ©"))
         waitForRendering(about.contentItem)
-        grabImage(about.contentItem).save(testSupport.artefacts + "/about.png")
+        grabImage(about.contentItem).save(testSupport.artefactDir + "/about.png")
         activate(about)
         keyClick(Qt.Key_Escape)
         tryCompare(about, "visible", false)
@@ -443,7 +443,7 @@ TestCase {
         verify(undo, "Tab never reaches Undo")
         compare(findChild(undo, "focusRing").visible, true)
         tryVerify(() => findChild(window.contentItem, "toastCard").opacity === 1, 1000)
-        grabImage(rootItem()).save(testSupport.artefacts + "/toast-undo-focused.png")
+        grabImage(rootItem()).save(testSupport.artefactDir + "/toast-undo-focused.png")
         keyClick(Qt.Key_Space)
         verify(testSupport.exists(path))
         tryCompare(AppState.toast, "message", "Put back 1 of 1 item.")
