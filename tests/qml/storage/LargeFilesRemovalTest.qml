@@ -174,8 +174,6 @@ TestCase {
         tryVerify(() => field.activeFocus)
         for (const c of "old.iso")
             keyClick(c)
-        // An earlier test's removal left a toast of the same words.
-        AppState.clearToast()
         mouseClick(item("removalSheetRemovePermanently"))
         tryVerify(() => toastMessage() === "Permanently removed 1 items.", 5000)
         verify(!fixture.existsOnDisk("trashed"))
