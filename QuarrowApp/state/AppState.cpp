@@ -41,6 +41,15 @@ FileNode* findHomeNode(FileNode* root, const std::string& scanPath, const std::s
     return node;
 }
 
+// The files folder of the Trash each item went to, by the item's original path.
+std::unordered_map<std::string, std::string> trashFolderOf(const std::vector<TrashService::TrashedItem>& items)
+{
+    std::unordered_map<std::string, std::string> folders;
+    for (const TrashService::TrashedItem& item : items)
+        folders.emplace(item.originalPath, platform::deletingLastPathComponent(item.trashURL));
+    return folders;
+}
+
 bool sameReport(const std::optional<SystemDataReport>& a, const std::optional<SystemDataReport>& b)
 {
     if (!a || !b) return !a && !b;
@@ -461,9 +470,7 @@ void AppState::applyRemoval(const std::vector<std::string>& paths, bool movedToT
     TreeSurgery::RemoveResult cut = TreeSurgery::remove(paths, *tree_, treePath_);
     if (movedToTrash) {
         // The bytes are still on the disk, now in the Trash each item went to: the scanned total stays.
-        std::unordered_map<std::string, std::string> trashOf;
-        for (const TrashService::TrashedItem& item : trashed)
-            trashOf.emplace(item.originalPath, platform::deletingLastPathComponent(item.trashURL));
+        const std::unordered_map<std::string, std::string> trashOf = trashFolderOf(trashed);
         const std::string homeTrash = trashFolder();
         std::map<std::string, std::int64_t> bytes;
         for (const TreeSurgery::Removed& removed : cut.removed) {
@@ -496,9 +503,7 @@ void AppState::undoLastClean()
     // Nothing is kept once a newer scan was published: its tree already shows the disk as it was then.
     if (root_ && !pendingUndoNodes_.empty()) {
         // The bytes leave the Trash each item came back from.
-        std::unordered_map<std::string, std::string> trashOf;
-        for (const TrashService::TrashedItem& item : items)
-            trashOf.emplace(item.originalPath, platform::deletingLastPathComponent(item.trashURL));
+        std::unordered_map<std::string, std::string> trashOf = trashFolderOf(items);
         std::map<std::string, std::vector<std::string>> restoredFrom;
         for (const std::string& path : result.restoredPaths)
             restoredFrom[trashOf[path]].push_back(path);
