@@ -104,10 +104,13 @@ void walkBelow(int topFD, std::string& path, std::vector<WalkFolder<Data>> subfo
             levels.push_back(std::move(level));
             if (levels.size() > kWalkOpenLevels + 1) {
                 Level& outer = levels[levels.size() - 1 - kWalkOpenLevels];
-                // Only a folder with subfolders left is ever opened again, and needs its identity.
-                if (outer.next < outer.subfolders.size())
-                    outer.identified = folderIdentity(outer.fd.get(), outer.device, outer.inode);
-                outer.fd.reset();
+                // Only a folder with subfolders left is ever opened again, and needs its identity. One closed on
+                // an earlier way down, and opened again since only below it, keeps the identity it had.
+                if (outer.fd.valid()) {
+                    if (outer.next < outer.subfolders.size())
+                        outer.identified = folderIdentity(outer.fd.get(), outer.device, outer.inode);
+                    outer.fd.reset();
+                }
             }
             continue;
         }

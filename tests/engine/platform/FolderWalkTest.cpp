@@ -2,8 +2,8 @@
 // every folder once, and never a folder reached through one that was moved on the way back up.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -24,7 +24,8 @@ int openDescriptorCount()
 {
     int n = 0;
     DIR* d = ::opendir("/proc/self/fd");
-    while (d && ::readdir(d)) ++n;
+    while (d && ::readdir(d))
+        ++n;
     if (d) ::closedir(d);
     return n;
 }
@@ -85,21 +86,39 @@ void makeBranches(const TempTree& t)
     t.mkdir("top/z");
 }
 
+// Two levels of branching: A is closed on the way down p/b1, then again on the way down p/b2 once p was
+// opened again, and q must still be reached through it.
+void makeBranchesOfBranches(const TempTree& t)
+{
+    for (const char* branch : {"top/A/p/b1", "top/A/p/b2", "top/A/q/b1", "top/A/q/b2"})
+        t.chain(branch, 24, "d");
+}
+
 TEST(FolderWalkTest, EveryFolderOnceWithABoundedNumberOfDescriptors)
 {
-    TempTree t;
-    makeBranches(t);
-    const Recorder r = walk(t.at("top"));
-    EXPECT_EQ(r.listed.size(), 2u + 2 * 25u);  // x, z, both branches with their chains
-    std::vector<std::string> sorted = r.listed;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<std::string> done = r.done;
-    std::sort(done.begin(), done.end());
-    EXPECT_EQ(done, sorted);
-    EXPECT_TRUE(r.passedOver.empty());
-    // The innermost levels, and the one being opened.
-    EXPECT_LE(r.mostDescriptors, static_cast<int>(kWalkOpenLevels) + 1);
+    const struct {
+        void (*make)(const TempTree&);
+        std::size_t folders;
+    } shapes[] = {
+        {makeBranches, 2u + 2 * 25u},           // x, z, both branches with their chains
+        {makeBranchesOfBranches, 3u + 4 * 25u}, // A, p, q, four branches with their chains
+    };
+    for (const auto& shape : shapes) {
+        TempTree t;
+        shape.make(t);
+        const Recorder r = walk(t.at("top"));
+        EXPECT_EQ(r.lost, 0);
+        EXPECT_EQ(r.listed.size(), shape.folders);
+        std::vector<std::string> sorted = r.listed;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        std::vector<std::string> done = r.done;
+        std::sort(done.begin(), done.end());
+        EXPECT_EQ(done, sorted);
+        EXPECT_TRUE(r.passedOver.empty());
+        // The innermost levels, and the one being opened.
+        EXPECT_LE(r.mostDescriptors, static_cast<int>(kWalkOpenLevels) + 1);
+    }
 }
 
 // The moment the walk is about to open x again on its way up from the branch it walked first, moves
@@ -155,5 +174,5 @@ TEST(FolderWalkTest, AWayUpThatNoLongerLeadsToTheFolderItCameDownThroughPassesOv
     EXPECT_EQ(path, t.at("top"));
 }
 
-}  // namespace
-}  // namespace quarrow::platform
+} // namespace
+} // namespace quarrow::platform
