@@ -524,6 +524,8 @@ std::optional<std::string> moveToTrash(int parentFD, const std::string& name, co
     // The system refuses to move a folder into itself: say why before anything is made.
     if (isInsideFolder(homeTrashPlace(homePath).folder, originalPath)) throw TrashRefusal(kHoldsTrashMessage);
     const TrashFolders trash = trashServing(parentFD, name, originalPath, homeFD, homePath);
+    // Likewise a disk's shared ".Trash", which holds the Trash that serves what lies on that disk.
+    if (isInsideFolder(trash.place.folder, originalPath)) throw TrashRefusal(kHoldsTrashMessage);
 
     const auto same = [](const struct stat& a, const struct stat& b) {
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

@@ -547,6 +547,16 @@ TEST_F(TrashServiceTest, AnItemOnAnotherFileSystemInsideTheHomeFolderUsesThatDis
                 if (readText(top + "/deep/a.txt") != "on the disk") found += where + "not back\n";
                 if (TempHome::exists(top + "/" + c.trash + "/info/a.txt.trashinfo"))
                     found += where + "the info file stayed\n";
+                // The shared folder holds this user's Trash of the disk: it cannot go into it.
+                if (c.trash.starts_with(".Trash/")) {
+                    try {
+                        trashReporting(top + "/.Trash");
+                        found += where + "the shared Trash was moved\n";
+                    } catch (const std::exception& e) {
+                        if (std::string(e.what()) != "This folder holds your Trash, so it can’t go into the Trash.")
+                            found += where + "the shared Trash: " + e.what() + "\n";
+                    }
+                }
             }
             if (::umount2(top.c_str(), MNT_DETACH) != 0) return found + "cannot unmount";
         }
