@@ -190,6 +190,11 @@ void FolderChooserModel::reread()
         return order != 0 ? order < 0 : a.second < b.second;
     });
 
+    // The folder also changes when only its files do (a download in progress): an unchanged list is left as it
+    // stands, so that the view keeps its place.
+    if (std::equal(keyed.begin(), keyed.end(), rows_.begin(), rows_.end(),
+                   [](const auto& entry, const std::string& row) { return entry.second == row; }))
+        return;
     const int selectedBefore = selectedIndex();
     const int countBefore = count();
     beginResetModel();

@@ -299,6 +299,30 @@ private slots:
         QCOMPARE(chooser.selectedIndex(), -1);
     }
 
+    // The folder shown changes under the chooser: a new file leaves the list as it stands, so the view keeps its
+    // place; a new folder comes into the list.
+    void folderChooserFollowsItsFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray root = QFile::encodeName(home.path());
+        for (const QByteArray name : {"b", "d"})
+            QVERIFY(::mkdir((root + '/' + name).constData(), 0755) == 0);
+        const QByteArray saved = qgetenv("HOME");
+        qputenv("HOME", root);
+        quarrow::FolderChooserModel chooser;
+        chooser.showHome();
+        qputenv("HOME", saved);
+        QCOMPARE(chooser.count(), 2);
+        QSignalSpy resets(&chooser, &QAbstractItemModel::modelReset);
+
+        QVERIFY(QFile((root + "/download.part")).open(QIODevice::WriteOnly));
+        QTest::qWait(200);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(::mkdir((root + "/c").constData(), 0755) == 0);
+        QTRY_COMPARE(chooser.count(), 3);
+        QCOMPARE(chooser.data(chooser.index(1), quarrow::FolderChooserModel::FileNameRole).toString(), QString("c"));
+    }
+
     // What the desktop's own chooser returns, as the bytes of a path.
     void folderChooserLocationBytes_data()
     {
