@@ -230,10 +230,12 @@ ScrollArea {
         hoverEnabled: true
 
         // A key reaches these handlers before the button presses itself.
+        // Only the keys that press a button count: Tab and the arrows only pass the focus on.
         Keys.onPressed: event => {
-            scope.keyDown = true
+            scope.keyDown = event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
             event.accepted = false
         }
+        onActiveFocusChanged: if (!activeFocus) keyDown = false
         onPressed: {
             pressedWithKeys = keyDown
             keyDown = false

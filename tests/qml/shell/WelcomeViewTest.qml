@@ -500,6 +500,16 @@ Item {
             tryCompare(chooser, "visible", false)
             compare(ringOf(card).visible, false)
             compare(focused(), card)
+            // Tab passed over the card before the click: the click is still a click.
+            while (focused() !== card)
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            mouseClick(card)
+            tryCompare(chooser, "opened", true)
+            compare(ringOfList().visible, false)
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            compare(ringOf(card).visible, false)
         }
 
         // Return and Enter press the focused button, Space's habit: "Scan my disk", the "Choose a folder" card,
