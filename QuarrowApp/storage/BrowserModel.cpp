@@ -140,7 +140,6 @@ void BrowserModel::goToCrumb(int index)
 
 // MARK: rules
 
-bool BrowserModel::isBundle(std::string_view name) { return Bundles::isBundle(name); }
 
 double BrowserModel::barWidth(qint64 size, qint64 maxSize, double trackWidth)
 {

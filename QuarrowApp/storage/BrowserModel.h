@@ -69,7 +69,6 @@ class BrowserModel : public QAbstractListModel {
     void refreshRows();
     static std::vector<FileNode*> listedRows(const FileNode* folder);
 
-    static bool isBundle(std::string_view name);
     // The width of a row's bar on a track `trackWidth` wide.
     Q_INVOKABLE static double barWidth(qint64 size, qint64 maxSize, double trackWidth = kBarWidth);
 

@@ -493,6 +493,7 @@ QVariantMap TreemapModel::detail() const
         {QStringLiteral("isDirectory"), node.isDirectory()},
         {QStringLiteral("sizeAndShare"),
          sizeAndShare(node.size(), folder ? std::optional<std::int64_t>(folder->size()) : std::nullopt)},
+        {QStringLiteral("size"), fmtBytes(node.size())},
         {QStringLiteral("description"),
          plainDescription(displayText(node.name()), node.isDirectory(), qint64(node.children().size()))},
         {QStringLiteral("path"), abbreviateHome(displayText(selected_->path))},

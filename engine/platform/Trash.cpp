@@ -477,8 +477,8 @@ std::optional<TrashPlace> trashHolding(std::string_view path, std::string_view h
     const std::optional<std::string_view> below = pathBelow(standardized, home);
     if (!below) return std::nullopt;
     // The components below the home folder; a volume's Trash is "<top>/.Trash-<uid>" or "<top>/.Trash/<uid>".
-    const std::string own = ".Trash-" + userNumber();
     const std::string uid = userNumber();
+    const std::string own = ".Trash-" + uid;
     const std::vector<std::string_view> parts = pathComponents(*below);
     std::string top(home);
     for (std::size_t i = 0; i < parts.size(); ++i) {

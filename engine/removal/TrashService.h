@@ -72,14 +72,15 @@ inline constexpr std::array<std::string_view, 4> cleanableLibraryRoots = {
     "Caches", "Logs", "Developer", "Application Support/MobileSync/Backup"};
 
 // Whether `path` may be removed, judged on its standardised form against `home` (taken as given). Only
-// the string is looked at: a home folder that is empty, relative or "/" refuses everything. The home
-// Trash's own folders and its records are refused too, so that the desktop's Trash stays whole.
+// the string is looked at: a home folder that is empty, relative or "/" refuses everything. A Trash's own
+// folders and its records (the home Trash's, or a disk's inside the home folder) are refused too, so that the
+// desktop's Trash stays whole.
 Verdict verdict(std::string_view forTrashing, std::string_view home);
 
 // Whether `path` lies in one of the user's Trash folders (the home Trash, or the Trash of a disk mounted inside
-// the home folder: platform::trashHolding): it is an entry of that Trash's files or info folder, or lies inside one. Moving such an item to the Trash can only fail; removing it
-// for good frees its space (and takes its info file with it). The path is standardised as for verdict();
-// nothing on disk is looked at.
+// the home folder: platform::isTrashItem): it is an entry of that Trash's files or info folder, or lies inside
+// one. Moving such an item to the Trash can only fail; removing it for good frees its space (and takes its info
+// file with it). The path is standardised as for verdict(); nothing on disk is looked at.
 bool isInTrash(std::string_view path, std::string_view home);
 
 // Moves the item at `path` to the user's Trash and returns its new location, or nothing when the

@@ -468,7 +468,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(0, Math.min(implicitWidth, nameRow.room - detailName.width))
                         text: fullSizeMetrics.advanceWidth <= nameRow.room - nameRow.nameMinimum
-                              ? full : full.split(" · ")[0]
+                              ? full : screen.shownDetail.size || ""
                         TextMetrics {
                             id: fullSizeMetrics
                             font: detailSize.font
