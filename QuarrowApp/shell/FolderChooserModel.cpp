@@ -10,31 +10,10 @@
 #include "platform/FolderListing.h"
 #include "platform/FolderWatch.h"
 #include "platform/HomeFolder.h"
+#include "platform/Paths.h"
 #include "state/Formatting.h"
 
 namespace quarrow {
-
-namespace {
-
-std::string childPath(const std::string& folder, const std::string& name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The names of the path's folders below the root.
-std::vector<std::string> components(const std::string& path)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-} // namespace
 
 FolderChooserModel::FolderChooserModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -49,7 +28,7 @@ void FolderChooserModel::setState(AppState* state)
 
 std::string FolderChooserModel::rowPath(int row) const
 {
-    return row >= 0 && row < count() ? childPath(shown_, rows_[std::size_t(row)]) : std::string();
+    return row >= 0 && row < count() ? platform::appendingPathComponent(shown_, rows_[std::size_t(row)]) : std::string();
 }
 
 std::string FolderChooserModel::scanPathBytes() const
@@ -68,7 +47,7 @@ QVariantList FolderChooserModel::chain() const
     QVariantList chain;
     if (shown_.empty()) return chain;
     chain.append(QVariantMap{{QStringLiteral("name"), QStringLiteral("/")}});
-    for (const std::string& name : components(shown_))
+    for (const std::string_view name : platform::pathComponents(shown_))
         chain.append(QVariantMap{{QStringLiteral("name"), displayText(name)}});
     return chain;
 }
@@ -96,8 +75,8 @@ void FolderChooserModel::showHome()
     const std::string home = platform::homeFolder();
     std::string folder;
     if (home.starts_with('/'))
-        for (const std::string& name : components(home))
-            folder += "/" + name;
+        for (const std::string_view name : platform::pathComponents(home))
+            folder.append("/").append(name);
     show(folder.empty() ? std::string("/") : folder);
 }
 
@@ -108,17 +87,17 @@ void FolderChooserModel::enter(int row)
 
 void FolderChooserModel::goToCrumb(int index)
 {
-    const std::vector<std::string> names = components(shown_);
+    const std::vector<std::string_view> names = platform::pathComponents(shown_);
     if (index < 0 || index > int(names.size())) return;
     std::string path;
     for (int i = 0; i < index; ++i)
-        path += "/" + names[std::size_t(i)];
+        path.append("/").append(names[std::size_t(i)]);
     show(path.empty() ? std::string("/") : path);
 }
 
 void FolderChooserModel::goUp()
 {
-    const int last = int(components(shown_).size());
+    const int last = int(platform::pathComponents(shown_).size());
     if (last > 0) goToCrumb(last - 1);
 }
 
