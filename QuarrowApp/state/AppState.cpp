@@ -203,6 +203,8 @@ void AppState::setHomeNode(FileNode* node)
 {
     if (homeNode_ == node) return;
     homeNode_ = node;
+    // The disks mounted inside the home folder are read once a scan: the banner reads its figure often.
+    trashFolders_ = node ? platform::userTrashFolders(platform::homeFolder()) : std::vector<std::string>();
     emit homeNodeChanged();
     emit trashBytesChanged();
 }
@@ -266,7 +268,7 @@ qint64 AppState::trashBytes() const
 {
     if (!homeNode_) return 0;
     qint64 bytes = 0;
-    for (const std::string& folder : platform::userTrashFolders(platform::homeFolder()))
+    for (const std::string& folder : trashFolders_)
         if (const auto nodes = TreeSurgery::chain(folder, root_, treePath_)) bytes += nodes->back()->size();
     return bytes;
 }

@@ -280,6 +280,7 @@ private:
     std::shared_ptr<FileTree> tree_;
     FileNode* root_ = nullptr;
     FileNode* homeNode_ = nullptr;
+    std::vector<std::string> trashFolders_;  // the files folders of every Trash of the home folder's disks
     std::optional<ScanStats> stats_;
     std::optional<SystemDataReport> report_;
     std::vector<CategoryTotal> categoryTotals_;
