@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineError.h"
+#include "platform/FileIdentity.h"
 
 namespace quarrow::platform {
 
@@ -23,13 +24,6 @@ inline constexpr const char* kTrashPartMessage = "This is part of your Trash —
 inline constexpr const char* kHoldsTrashMessage = "This folder holds your Trash, so it can’t go into the Trash.";
 inline constexpr const char* kNoTrashMessage =
     "This item’s disk has no Trash that Quarrow can use, so nothing was moved.";
-
-// Which entry a file is: it stays the same while the entry is renamed or moved within its file system.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
 
 // The Trash could not be used as it stands (a link on its way, an item that is not in it); what() is the
 // sentence for the user.

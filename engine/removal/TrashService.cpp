@@ -132,7 +132,7 @@ std::optional<TrashedItem> trashReporting(std::string_view path)
     if (!location) return std::nullopt;
     return TrashedItem{
         item.path, std::move(*location),
-        platform::FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
+        platform::identityOf(st)};
 }
 
 void deleteForever(std::string_view path)

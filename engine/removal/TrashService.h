@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineError.h"
+#include "platform/FileIdentity.h"
 #include "platform/Trash.h"
 
 namespace quarrow::TrashService {

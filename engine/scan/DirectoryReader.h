@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileNode.h"
+#include "platform/FileIdentity.h"
 #include "scan/ScanStats.h"
 
 namespace quarrow {
@@ -38,18 +39,8 @@ struct RawEntry {
 bool decodeRecords(const std::byte* buffer, std::size_t bufferSize, int count,
                    const std::function<void(const RawEntry&)>& onEntry);
 
-// A file's identity across file systems: inode numbers of different devices collide.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t file = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-struct FileIdentityHash {
-    std::size_t operator()(const FileIdentity& id) const noexcept
-    {
-        return std::hash<std::uint64_t>()(id.file * 0x9E3779B97F4A7C15ull ^ id.device);
-    }
-};
+using platform::FileIdentity;
+using platform::FileIdentityHash;
 using LinkedSizes = std::unordered_map<FileIdentity, std::int64_t, FileIdentityHash>;
 
 // The skip-prefix rule: `folderPath` + "/" + `name` equals a prefix or lies below one.

@@ -38,7 +38,7 @@ ScanStats scan(const std::string& path)
         std::int64_t size = static_cast<std::int64_t>(s.st_blocks) * 512;
         // Identities carry the device: inode numbers of different file systems collide.
         if (S_ISREG(s.st_mode) && s.st_nlink > 1 &&
-            !seen.insert(FileIdentity{static_cast<std::uint64_t>(s.st_dev), static_cast<std::uint64_t>(s.st_ino)})
+            !seen.insert(platform::identityOf(s))
                  .second)
             size = 0;
         ++stats.fileCount;
